@@ -12,7 +12,13 @@
  *  - a released read statement stays prepared, reset (so it holds no lock) and with its parameters
  *    cleared, among the connection's last few; preparing the same text again takes it back instead of
  *    compiling the text anew. A query asked again with other values through bound parameters thus
- *    costs no compilation.
+ *    costs no compilation;
+ *  - plain text that is one single-row INSERT of plain values (INSERT INTO t(a, b) VALUES(12, 'x''y',
+ *    NULL)) runs through a statement compiled once per connection with its integer and text values as
+ *    parameters, kept among the connection's last few shapes: rows written one text each cost a bind
+ *    instead of a compilation. Anything else in such a text (expressions, other numbers, comments,
+ *    quoted names) takes the ordinary path, and so does a shape SQLite refuses to compile, which
+ *    then fails there with the status it always had.
  *
  * A build with QUERNA_FAULT_INJECTION fails chosen calls, steered by the environment variable
  * QUERNA_SQLITE_FAULT (see fault_check below); the normal build has no such code.
@@ -32,6 +38,11 @@
 #define QUERNA_BUSY_TIMEOUT_MS 5000
 
 #define QUERNA_KEPT_STATEMENTS 8
+/* Single-row INSERT shapes kept per connection, and the most values such a shape may take. */
+#define QUERNA_INSERT_SHAPES 8
+#define QUERNA_INSERT_VALUES 64
+/* Longer texts take the ordinary path (their values are copied to the stack below this size). */
+#define QUERNA_INSERT_MAX_TEXT 2048
 
 typedef struct QuernaStatement QuernaStatement;
 
@@ -47,6 +58,8 @@ typedef struct QuernaConnection {
     QuernaStatement* statements; /* every statement created on this connection, still alive */
     KeptStatement kept[QUERNA_KEPT_STATEMENTS]; /* newest first */
     int kept_count;
+    KeptStatement shapes[QUERNA_INSERT_SHAPES]; /* compiled INSERT shapes of plain text, newest first */
+    int shape_count;
 } QuernaConnection;
 
 typedef struct ResultBinding {
@@ -203,6 +216,11 @@ static void finalize_kept(QuernaConnection* c)
         free(c->kept[i].sql);
     }
     c->kept_count = 0;
+    for (int i = 0; i < c->shape_count; ++i) {
+        sqlite3_finalize(c->shapes[i].stmt);
+        free(c->shapes[i].sql);
+    }
+    c->shape_count = 0;
 }
 
 /* Hands the statement's prepared SQLite statement to its connection's kept ones (a read statement of a
@@ -469,6 +487,310 @@ static QUERNA_STATUS q_disconnect(void* connection)
     return QUERNA_S_OK;
 }
 
+/* ------------------------------------------------------------------------------------------------ */
+/* Single-row INSERT texts                                                                           */
+
+/* One value of an INSERT text: an integer, or a text literal between its quotes (doubled quotes still
+ * doubled). */
+typedef struct InsertValue {
+    int is_text;
+    sqlite3_int64 number;
+    const char* text; /* inside the quotes */
+    size_t text_length;
+} InsertValue;
+
+typedef struct InsertText {
+    char shape[QUERNA_INSERT_MAX_TEXT]; /* the text with every value replaced by "?" */
+    size_t shape_length;
+    InsertValue values[QUERNA_INSERT_VALUES];
+    int value_count;
+} InsertText;
+
+static int is_blank(char ch)
+{
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f';
+}
+
+static int is_word_start(char ch)
+{
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '_';
+}
+
+static int is_word_char(char ch)
+{
+    return is_word_start(ch) || (ch >= '0' && ch <= '9');
+}
+
+/* Reads the plain name at *at (letters, digits, '_'; no quotes); 0 when there is none. */
+static int read_word(const char** at, const char* end, const char** word, size_t* length)
+{
+    const char* p = *at;
+    if (p >= end || !is_word_start(*p))
+        return 0;
+    while (p < end && is_word_char(*p))
+        ++p;
+    *word = *at;
+    *length = (size_t)(p - *at);
+    *at = p;
+    return 1;
+}
+
+static int read_keyword(const char** at, const char* end, const char* keyword)
+{
+    const char* word;
+    size_t length;
+    const char* p = *at;
+    if (!read_word(&p, end, &word, &length) || length != strlen(keyword) || sqlite3_strnicmp(word, keyword, (int)length))
+        return 0;
+    *at = p;
+    return 1;
+}
+
+static void skip_blanks(const char** at, const char* end)
+{
+    while (*at < end && is_blank(**at))
+        ++*at;
+}
+
+static int read_char(const char** at, const char* end, char ch)
+{
+    skip_blanks(at, end);
+    if (*at >= end || **at != ch)
+        return 0;
+    ++*at;
+    return 1;
+}
+
+/* Reads one value: an integer of at most 18 digits (a '-' straight before it), a text literal, or NULL
+ * (which stays in the shape). Anything else (real numbers, blobs, names, expressions) is refused. */
+static int read_value(const char** at, const char* end, InsertText* out, const char** value_start)
+{
+    skip_blanks(at, end);
+    const char* p = *at;
+    *value_start = p;
+    if (p < end && *p == '\'') {
+        const char* text = ++p;
+        for (;;) {
+            if (p >= end || *p == '\0')
+                return 0;
+            if (*p == '\'') {
+                if (p + 1 < end && p[1] == '\'') {
+                    p += 2;
+                    continue;
+                }
+                break;
+            }
+            ++p;
+        }
+        InsertValue* v = &out->values[out->value_count];
+        v->is_text = 1;
+        v->text = text;
+        v->text_length = (size_t)(p - text);
+        *at = p + 1;
+        return 2;
+    }
+    if (read_keyword(&p, end, "NULL")) {
+        *at = p;
+        return 1;
+    }
+    int negative = 0;
+    if (p < end && *p == '-') {
+        negative = 1;
+        ++p;
+    }
+    sqlite3_int64 number = 0;
+    int digits = 0;
+    while (p < end && *p >= '0' && *p <= '9') {
+        if (++digits > 18)
+            return 0;
+        number = number * 10 + (*p - '0');
+        ++p;
+    }
+    /* The number must end there: "1.5", "1e3", "0x10" or "12abc" are no plain integers. */
+    if (digits == 0 || (p < end && (is_word_char(*p) || *p == '.')))
+        return 0;
+    InsertValue* v = &out->values[out->value_count];
+    v->is_text = 0;
+    v->number = negative ? -number : number;
+    *at = p;
+    return 2;
+}
+
+/* Whether the whole text is INSERT [OR word] INTO name [(name, ...)] VALUES(value, ...) [;], nothing
+ * else around it but blanks; fills its shape and values. */
+static int read_insert(const char* sql, size_t length, InsertText* out)
+{
+    if (length >= QUERNA_INSERT_MAX_TEXT)
+        return 0;
+    const char* at = sql;
+    const char* end = sql + length;
+    const char* word;
+    size_t word_length;
+    skip_blanks(&at, end);
+    if (!read_keyword(&at, end, "INSERT"))
+        return 0;
+    skip_blanks(&at, end);
+    if (read_keyword(&at, end, "OR")) {
+        skip_blanks(&at, end);
+        if (!read_word(&at, end, &word, &word_length))
+            return 0;
+        skip_blanks(&at, end);
+    }
+    if (!read_keyword(&at, end, "INTO"))
+        return 0;
+    skip_blanks(&at, end);
+    if (!read_word(&at, end, &word, &word_length))
+        return 0;
+    if (read_char(&at, end, '(')) {
+        do {
+            skip_blanks(&at, end);
+            if (!read_word(&at, end, &word, &word_length))
+                return 0;
+        } while (read_char(&at, end, ','));
+        if (!read_char(&at, end, ')'))
+            return 0;
+    }
+    skip_blanks(&at, end);
+    if (!read_keyword(&at, end, "VALUES") || !read_char(&at, end, '('))
+        return 0;
+    /* The shape: the text as it is, each value read as a number or text replaced by "?". */
+    const char* copied = sql;
+    out->shape_length = 0;
+    out->value_count = 0;
+    do {
+        if (out->value_count == QUERNA_INSERT_VALUES)
+            return 0;
+        const char* value_start;
+        int kind = read_value(&at, end, out, &value_start);
+        if (kind == 0)
+            return 0;
+        if (kind == 2) {
+            size_t before = (size_t)(value_start - copied);
+            memcpy(out->shape + out->shape_length, copied, before);
+            out->shape_length += before;
+            out->shape[out->shape_length++] = '?';
+            copied = at;
+            ++out->value_count;
+        }
+    } while (read_char(&at, end, ','));
+    if (!read_char(&at, end, ')'))
+        return 0;
+    const char* close = at;
+    read_char(&at, end, ';');
+    skip_blanks(&at, end);
+    if (at != end || out->value_count == 0)
+        return 0;
+    /* The rest of the text up to its closing parenthesis (the blanks and ';' after it left out). */
+    memcpy(out->shape + out->shape_length, copied, (size_t)(close - copied));
+    out->shape_length += (size_t)(close - copied);
+    return 1;
+}
+
+/* The connection's compiled statement of this shape, compiled now if it has none; NULL when SQLite
+ * refuses the shape (the caller then runs the text itself). */
+static sqlite3_stmt* insert_statement(QuernaConnection* c, const InsertText* insert)
+{
+    for (int i = 0; i < c->shape_count; ++i) {
+        if (c->shapes[i].length != insert->shape_length ||
+            memcmp(c->shapes[i].sql, insert->shape, insert->shape_length) != 0)
+            continue;
+        KeptStatement found = c->shapes[i];
+        memmove(c->shapes + 1, c->shapes, (size_t)i * sizeof *c->shapes);
+        c->shapes[0] = found;
+        return found.stmt;
+    }
+    sqlite3_stmt* stmt = NULL;
+    const char* tail = NULL;
+    if (sqlite3_prepare_v2(c->db, insert->shape, (int)insert->shape_length, &stmt, &tail) != SQLITE_OK || !stmt)
+        return NULL;
+    char* key = malloc(insert->shape_length);
+    if (tail != insert->shape + insert->shape_length || sqlite3_bind_parameter_count(stmt) != insert->value_count ||
+        sqlite3_stmt_readonly(stmt) || !key) {
+        sqlite3_finalize(stmt);
+        free(key);
+        return NULL;
+    }
+    memcpy(key, insert->shape, insert->shape_length);
+    if (c->shape_count == QUERNA_INSERT_SHAPES) {
+        --c->shape_count;
+        sqlite3_finalize(c->shapes[c->shape_count].stmt);
+        free(c->shapes[c->shape_count].sql);
+    }
+    memmove(c->shapes + 1, c->shapes, (size_t)c->shape_count * sizeof *c->shapes);
+    c->shapes[0].stmt = stmt;
+    c->shapes[0].sql = key;
+    c->shapes[0].length = insert->shape_length;
+    ++c->shape_count;
+    return stmt;
+}
+
+static void forget_insert_statement(QuernaConnection* c, sqlite3_stmt* stmt)
+{
+    for (int i = 0; i < c->shape_count; ++i) {
+        if (c->shapes[i].stmt != stmt)
+            continue;
+        sqlite3_finalize(stmt);
+        free(c->shapes[i].sql);
+        --c->shape_count;
+        memmove(c->shapes + i, c->shapes + i + 1, (size_t)(c->shape_count - i) * sizeof *c->shapes);
+        return;
+    }
+}
+
+/* Runs a single-row INSERT text through its shape's compiled statement. Answers 0 with *status set when
+ * it ran (or failed running), 1 when the text must take the ordinary path (not such an INSERT, or its
+ * shape does not compile), before anything was written. */
+static int execute_insert(QuernaConnection* c, const char* sql, size_t length, QUERNA_STATUS* status)
+{
+    InsertText insert;
+    if (!read_insert(sql, length, &insert))
+        return 1;
+    /* The connection's own mutex (none for a one-thread connection) keeps the shapes to one caller. */
+    sqlite3_mutex* mutex = sqlite3_db_mutex(c->db);
+    sqlite3_mutex_enter(mutex);
+    sqlite3_stmt* stmt = insert_statement(c, &insert);
+    if (!stmt) {
+        sqlite3_mutex_leave(mutex);
+        return 1;
+    }
+    /* Text values without their doubled quotes, laid one after the other (never longer than the text). */
+    char texts[QUERNA_INSERT_MAX_TEXT];
+    size_t used = 0;
+    int rc = SQLITE_OK;
+    for (int i = 0; i < insert.value_count && rc == SQLITE_OK; ++i) {
+        const InsertValue* v = &insert.values[i];
+        if (!v->is_text) {
+            rc = sqlite3_bind_int64(stmt, i + 1, v->number);
+            continue;
+        }
+        char* text = texts + used;
+        size_t n = 0;
+        for (size_t k = 0; k < v->text_length; ++k) {
+            text[n++] = v->text[k];
+            if (v->text[k] == '\'')
+                ++k; /* the second of the doubled pair */
+        }
+        used += n;
+        rc = sqlite3_bind_text(stmt, i + 1, text, (int)n, SQLITE_STATIC);
+    }
+    if (rc != SQLITE_OK) {
+        sqlite3_clear_bindings(stmt);
+        sqlite3_mutex_leave(mutex);
+        return 1;
+    }
+    do {
+        rc = sqlite3_step(stmt);
+    } while (rc == SQLITE_ROW);
+    *status = rc == SQLITE_DONE ? QUERNA_S_OK : sqlite_status(sqlite3_extended_errcode(c->db));
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    /* A failed shape is compiled afresh next time, as the ordinary path compiles every text. */
+    if (rc != SQLITE_DONE)
+        forget_insert_statement(c, stmt);
+    sqlite3_mutex_leave(mutex);
+    return 0;
+}
+
 /* Runs every statement of the text, within `length` bytes. */
 static QUERNA_STATUS q_execute(void* connection, const char* sql, size_t length)
 {
@@ -480,6 +802,9 @@ static QUERNA_STATUS q_execute(void* connection, const char* sql, size_t length)
     FAULT(E_EXECUTE, sql, length);
     if (length > (size_t)0x7FFFFFFF)
         return QUERNA_E_INVALID_ARG;
+    QUERNA_STATUS inserted;
+    if (execute_insert(c, sql, length, &inserted) == 0)
+        return inserted;
     const char* cursor = sql;
     const char* end = sql + length;
     while (cursor < end) {

@@ -295,6 +295,105 @@ TEST_F(Module, ExecuteHonoursLengthAndRunsEveryStatement)
     EXPECT_TRUE(QUERNA_FAILED(exec("NOT SQL")));
 }
 
+// Texts holding one INSERT each, run through the module and straight through SQLite on a twin file: both
+// answer the same status and leave the same rows, whatever the values (quotes, NULLs, signs, affinities,
+// numbers that are no plain integers), the errors (inside a transaction too) and the schema's changes.
+TEST_F(Module, InsertTextsWriteWhatSQLiteWrites)
+{
+    open(db());
+    sqlite3* twin = nullptr;
+    ASSERT_EQ(sqlite3_open(db("twin.db").c_str(), &twin), SQLITE_OK);
+    sqlite3_extended_result_codes(twin, 1);
+    const auto both = [&](const std::string& sql) {
+        SCOPED_TRACE(sql);
+        const int rc = sqlite3_exec(twin, sql.c_str(), nullptr, nullptr, nullptr);
+        const QUERNA_STATUS expected =
+            rc == SQLITE_OK ? 0u : QUERNA_E_SQLITE_BASE | uint32_t(sqlite3_extended_errcode(twin));
+        EXPECT_EQ(exec(sql), expected);
+    };
+    const char* const dump = "SELECT group_concat(quote(i) || ':' || typeof(n) || ':' || quote(n) || ':' || "
+                             "quote(s) || ':' || quote(x), ' | ') FROM (SELECT * FROM t ORDER BY i)";
+    const auto rows = [&]() {
+        std::string own = "unset", twins = "unset";
+        if (prepareAndRun(dump) == 0u) {
+            const char* text = nullptr;
+            fn.pfGetColumn(stmt, 1, QUERNA_COL_TEXT, 0, &text);
+            own = text ? text : "";
+        }
+        fn.pfReleaseStmt(&stmt); // its read would keep the table from being dropped
+        sqlite3_stmt* read = nullptr;
+        if (sqlite3_prepare_v2(twin, dump, -1, &read, nullptr) == SQLITE_OK && sqlite3_step(read) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(read, 0);
+            twins = text ? reinterpret_cast<const char*>(text) : "";
+        }
+        sqlite3_finalize(read);
+        EXPECT_EQ(own, twins);
+        return own;
+    };
+    both("CREATE TABLE t(i INTEGER PRIMARY KEY, n NUMERIC, s TEXT UNIQUE, x NOT NULL DEFAULT 'd')");
+    const char* const texts[] = {
+        "INSERT INTO t(i, n, s, x) VALUES(1, 42, 'a', 'b')",
+        "insert into t (i,n,s,x) values (2,'17','it''s','''''')",
+        "INSERT INTO t(i, n, s, x) VALUES(15, 1, 'v',)",
+        "  INSERT INTO t(i, n, s, x) VALUES(3, -5, '', 'x;y')  ;  ",
+        "INSERT INTO t(i, n, s, x) VALUES(4, '007', 'é', -0)",
+        "INSERT INTO t(i, n, s, x) VALUES(5, 999999999999999999, 'c', 9223372036854775807)",
+        "INSERT INTO t(i, n, s, x) VALUES(6, 1.5, '1e3', 0x10)",
+        "INSERT INTO t(i, n, s, x) VALUES(7, - 3, 'd' || 'e', NULL)",
+        "INSERT INTO t(i, n, s, x) VALUES(7, 3, NULL, 'n')",
+        "INSERT INTO t(i, n, s) VALUES('8', '12abc', 'f')",
+        "INSERT OR REPLACE INTO t(i, n, s, x) VALUES(8, 9, 'g', 'h')",
+        "INSERT INTO t VALUES(9, 1, 'i', 'j'); INSERT INTO t VALUES(10, 2, 'k', 'l')",
+        "INSERT INTO t VALUES(11, 1, /* note */ 'm', 'n')",
+        "INSERT INTO t(i, n, s, x) VALUES(12, 1, 'a', 'dup')",           // s taken
+        "INSERT INTO t(i, n, s, x) VALUES(1, 1, 'o', 'p')",              // i taken
+        "INSERT INTO t(i, n, s, x) VALUES(13, 1, 'q')",                  // too few values
+        "INSERT INTO t(i, n, s, x) VALUES('x', 1, 'r', 's')",            // no integer key
+        "INSERT INTO nowhere(i) VALUES(1)",
+        "INSERT INTO t(i, n, s, x) VALUES(14, 1, 'quote '' and\nline', 'u')",
+    };
+    // Each text twice over, the second time with every shape seen before (several texts share one).
+    for (int round = 0; round < 2; ++round) {
+        both("DELETE FROM t");
+        for (const char* text : texts)
+            both(text);
+        EXPECT_NE(rows(), "");
+    }
+    // Inside a transaction a refused row leaves the others and the transaction as they were.
+    ASSERT_EQ(fn.pfBeginTrans(conn), 0u);
+    ASSERT_EQ(sqlite3_exec(twin, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    both("INSERT INTO t(i, n, s, x) VALUES(300, 1, 'in', 'tx')");
+    both("INSERT INTO t(i, n, s, x) VALUES(301, 1, 'in', 'tx')");
+    both("INSERT INTO t(i, n, s, x) VALUES(302, 1, 'in2', 'tx')");
+    ASSERT_EQ(fn.pfCommit(conn), 0u);
+    ASSERT_EQ(sqlite3_exec(twin, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_NE(rows().find("302:"), std::string::npos);
+    // A schema changed under a shape seen before: the new columns' affinity, then no table at all.
+    both("DROP TABLE t");
+    both("CREATE TABLE t(i INTEGER PRIMARY KEY, n TEXT, s INTEGER, x)");
+    both("INSERT INTO t(i, n, s, x) VALUES(1, 42, '12', 'b')");
+    EXPECT_EQ(rows(), "1:text:'42':12:'b'");
+    both("DROP TABLE t");
+    both("INSERT INTO t(i, n, s, x) VALUES(2, 42, '12', 'b')");
+    // More shapes than a connection keeps, each seen again after the others.
+    for (int round = 0; round < 2; ++round)
+        for (int table = 0; table < 12; ++table) {
+            const std::string name = "u" + std::to_string(table);
+            if (round == 0)
+                both("CREATE TABLE " + name + "(a INTEGER, b TEXT)");
+            both("INSERT INTO " + name + "(a, b) VALUES(" + std::to_string(round) + ", 'r" + std::to_string(round) +
+                 "')");
+        }
+    for (int table = 0; table < 12; ++table) {
+        SCOPED_TRACE(table);
+        ASSERT_EQ(prepareAndRun("SELECT group_concat(a || b) FROM u" + std::to_string(table)), 0u);
+        const char* text = nullptr;
+        ASSERT_EQ(fn.pfGetColumn(stmt, 1, QUERNA_COL_TEXT, 0, &text), 0u);
+        EXPECT_STREQ(text, "0r0,1r1");
+    }
+    sqlite3_close(twin);
+}
+
 TEST_F(Module, CallsInWrongStateFailWithoutCrashing)
 {
     void* c = nullptr;
