@@ -1,5 +1,5 @@
 // 10k single-value reads and 10k inserts in one transaction, through the database module (the way the
-// library reads and writes day databases: texts prepared per call) and through direct sqlite3 calls with
+// library reads and writes day databases: SQL texts with the values inside) and through direct sqlite3 calls with
 // statements prepared once and bound per row; then the module used that way too. Prints both and the ratio.
 #include "ZercDBModule.h"
 #include "ZercDayDB.h"
