@@ -11,11 +11,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 
 #include <cstring>
 #include <ctime>
 #include <exception>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace fs = boost::filesystem;
@@ -297,29 +300,74 @@ std::string GetPreviousDateString(const std::string& date)
     return std::string();
 }
 
-void RemoveAllFilesImp(const fs::path& path, bool noPause, uint32_t& attempts, uint32_t& failures)
+namespace {
+
+// The recycler's throttle: 100 ms of pause per removed entry, so that removing old recordings never takes
+// the disk from the recording. The pause is owed per entry and slept in pieces of kPauseBatch: a thread
+// that wakes for every single unlink pays, on a busy machine, several times the unlink's own CPU in the
+// wake-up and in the file system's caches gone cold meanwhile (about 0.1 to 0.5 ms an entry against
+// 20 us), while the disk cannot tell the difference: a journaling file system writes the metadata of
+// removals at its commits (every 5 s on ext4), not at each unlink. The rate stays at 10 entries a second,
+// and everything owed is slept before the removal returns.
+constexpr auto kPausePerEntry = std::chrono::milliseconds(100);
+constexpr auto kPauseBatch = std::chrono::seconds(1);
+
+struct PauseDebt {
+    std::chrono::milliseconds owed{0};
+
+    void Add()
+    {
+        owed += kPausePerEntry;
+        if (owed >= kPauseBatch)
+            Settle();
+    }
+    void Settle()
+    {
+        const auto pause = owed;
+        owed = std::chrono::milliseconds(0);
+        if (pause.count() > 0)
+            std::this_thread::sleep_for(pause);
+    }
+};
+
+// One removal with the type already read (no second status call): a folder is emptied by the caller.
+// Something that went away meanwhile is not a failure, as a removal finding nothing is not one.
+bool RemoveEntry(const fs::path& path, const fs::file_status& status)
+{
+    const int rc = fs::is_directory(status) ? ::rmdir(path.c_str()) : ::unlink(path.c_str());
+    return rc == 0 || errno == ENOENT || errno == ENOTDIR;
+}
+
+void RemoveTree(const fs::path& path, PauseDebt* pause, uint32_t& attempts, uint32_t& failures)
 {
     try {
         // Links are looked at, never through: a link to a folder outside the tree is removed as a link.
         const fs::file_status status = fs::symlink_status(path);
         if (!fs::exists(status))
             return;
-        if (fs::is_directory(status) && !fs::is_empty(path)) {
+        if (fs::is_directory(status)) {
             for (fs::directory_iterator it(path), end; it != end; ++it)
-                RemoveAllFilesImp(it->path(), noPause, attempts, failures);
+                RemoveTree(it->path(), pause, attempts, failures);
         }
         ++attempts;
-        boost::system::error_code ec;
-        fs::remove(path, ec);
-        if (ec)
+        if (!RemoveEntry(path, status))
             ++failures;
-        if (!noPause)
-            usleep(100000);
+        if (pause)
+            pause->Add();
     } catch (const std::exception& e) {
         ZERC_LOG_WARNING("RemoveAllFilesImp - got boost::filesystem exception: %s", e.what());
     } catch (...) {
         ZERC_LOG_WARNING("RemoveAllFilesImp - got boost::filesystem exception");
     }
+}
+
+} // namespace
+
+void RemoveAllFilesImp(const fs::path& path, bool noPause, uint32_t& attempts, uint32_t& failures)
+{
+    PauseDebt pause;
+    RemoveTree(path, noPause ? nullptr : &pause, attempts, failures);
+    pause.Settle();
 }
 
 void RemoveAllFiles(const fs::path& path, bool noPause, uint32_t& attempts, uint32_t& failures)

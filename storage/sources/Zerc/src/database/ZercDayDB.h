@@ -82,7 +82,8 @@ ZRESULT ResolveRowMediaPath(const boost::filesystem::path& dbPath, const std::st
 
 // Removes `path` and everything below it, counting attempts and failures (attempts - failures = removed
 // entries, `path` included). Symbolic links are removed as links, never followed. Unless noPause is set
-// each removal is followed by a 100 ms pause.
+// the removal is throttled to 100 ms of pause per removed entry, slept a second's worth (10 entries) at a
+// time and all of it before the call returns.
 void RemoveAllFiles(const boost::filesystem::path& path, bool noPause, uint32_t& attempts, uint32_t& failures);
 void RemoveAllFilesImp(const boost::filesystem::path& path, bool noPause, uint32_t& attempts, uint32_t& failures);
 

@@ -5,8 +5,12 @@
 #include "ZercDBSchema.h"
 #include "ZercDayDB.h"
 
+#include <chrono>
 #include <ctime>
 #include <fstream>
+#include <string>
+
+#include <sys/resource.h>
 
 using namespace KRVN::SDK::Zerc::Utility;
 using namespace zerc_test;
@@ -261,6 +265,31 @@ TEST(DayDBFiles, PauseFollowsEachRemovalUnlessSwitchedOff)
     RemoveAllFiles(dir.file("a"), false, attempts, failures);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
     EXPECT_EQ(attempts, 1u);
+}
+
+// The recycler's pause keeps its rate (100 ms per removed entry, all slept before the call returns) but
+// is not taken as one wake-up per entry: on a busy machine each wake-up costs several times the unlink
+// it paces. Every sleep is a voluntary switch of the thread, so the count of those tells how it slept.
+TEST(DayDBFiles, PauseKeepsItsRateInFewerWakeUps)
+{
+    TempDir dir;
+    const fs::path tree = dir.path() / "tree";
+    fs::create_directories(tree);
+    constexpr uint32_t kEntries = 20; // the folder and 19 files
+    for (uint32_t i = 1; i < kEntries; ++i)
+        std::ofstream((tree / ("m" + std::to_string(i) + ".mp4")).string()) << "media";
+    uint32_t attempts = 0, failures = 0;
+    rusage before{}, after{};
+    getrusage(RUSAGE_THREAD, &before);
+    const auto start = std::chrono::steady_clock::now();
+    RemoveAllFiles(tree, false, attempts, failures);
+    const auto took = std::chrono::steady_clock::now() - start;
+    getrusage(RUSAGE_THREAD, &after);
+    EXPECT_EQ(attempts, kEntries);
+    EXPECT_EQ(failures, 0u);
+    EXPECT_FALSE(fs::exists(tree));
+    EXPECT_GE(took, kEntries * std::chrono::milliseconds(100));
+    EXPECT_LE(after.ru_nvcsw - before.ru_nvcsw, static_cast<long>(kEntries / 2));
 }
 
 } // namespace
