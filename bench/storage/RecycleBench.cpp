@@ -1,9 +1,8 @@
 // Recycling of one date folder beside `rm -rf` of an identical tree in the same run. The day is 64
 // location folders of 1,700 small files (one day at 8 Mbit/s in 50 MiB files). RecycleStorage pauses
 // 0.1 s per removed entry (slept a second's worth at a time), so it is timed on a sample of 500 entries
-// and extrapolated; the ratio
-// compares the CPU cost per entry, which the pause does not add to (goal <= 2.0), and the last line sets
-// the time to recycle the day against the 24 hours it took to record.
+// and extrapolated; the ratio compares the CPU cost per entry, which the pause does not add to (goal
+// <= 2.0), and the last line sets the time to recycle the day against the 24 hours it took to record.
 #include "ZercAdmin.h"
 #include "ZercDayDB.h"
 #include "ZercStorageProvider.h"
