@@ -28,9 +28,12 @@ NotRegularFile::NotRegularFile(const char* function, int line) : IOException("op
 
 namespace {
 
-// A stream on a regular file. O_NONBLOCK: opening a FIFO would wait for a writer that may never come;
-// for a regular file it changes nothing.
-FILE* OpenRegular(const std::string& path)
+// Bytes read ahead for small reads; a read of at least this many goes to the caller's buffer directly.
+constexpr size_t kWindow = 4096;
+
+// A descriptor of a regular file. O_NONBLOCK: opening a FIFO would wait for a writer that may never
+// come; for a regular file it changes nothing.
+int OpenRegular(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
@@ -45,76 +48,78 @@ FILE* OpenRegular(const std::string& path)
         ::close(fd);
         throw NotRegularFile(__PRETTY_FUNCTION__, __LINE__);
     }
-    FILE* f = ::fdopen(fd, "rb");
-    if (!f) {
-        const int e = errno;
-        ::close(fd);
-        throw IOException("fdopen", e, __PRETTY_FUNCTION__, __LINE__);
-    }
-    return f;
+    return fd;
 }
 
 }  // namespace
 
-DataReader::DataReader(const std::string& path)
-{
-    m_file = OpenRegular(path);
-    try {
-        m_sizer = OpenRegular(path);
-    } catch (...) {
-        std::fclose(m_file);
-        throw;
-    }
-}
+DataReader::DataReader(const std::string& path) : m_fd(OpenRegular(path)) {}
 
-DataReader::~DataReader()
+DataReader::~DataReader() { ::close(m_fd); }
+
+size_t DataReader::ReadAt(uint64_t at, uint8_t* buffer, size_t n)
 {
-    std::fclose(m_file);
-    std::fclose(m_sizer);
+    if (at > uint64_t(INT64_MAX) || n > uint64_t(INT64_MAX) - at)
+        throw IOException("fread", EINVAL, __PRETTY_FUNCTION__, __LINE__);
+    size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::pread(m_fd, buffer + got, n - got, off_t(at + got));
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            throw IOException("fread", errno, __PRETTY_FUNCTION__, __LINE__);
+        }
+        if (r == 0)
+            break;  // the end of what the writer has written so far
+        got += size_t(r);
+    }
+    return got;
 }
 
 void DataReader::GetData(void* buffer, size_t n)
 {
-    if (m_streamAhead) {
-        // A short read left the stream behind the bytes it did get: bring it back to the position.
-        if (fseeko(m_file, off_t(m_position), SEEK_SET) != 0)
-            throw IOException("fseek", errno, __PRETTY_FUNCTION__, __LINE__);
-        m_streamAhead = false;
-    }
     if (n == 0)
         return;
-    size_t got = std::fread(buffer, 1, n, m_file);
-    if (got < n) {
-        int e = std::ferror(m_file) ? errno : 0;
-        std::clearerr(m_file);  // the file may grow: later reads must try again
-        m_streamAhead = true;
-        throw IOException("fread", e, __PRETTY_FUNCTION__, __LINE__);
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    if (m_position >= m_windowStart && m_position - m_windowStart <= m_windowLength &&
+        n <= m_windowLength - (m_position - m_windowStart)) {
+        std::memcpy(out, m_window.data() + (m_position - m_windowStart), n);
+        m_position += n;
+        return;
     }
+    if (n >= kWindow) {
+        // A short read leaves the position where it was: the bytes got are read again once the file holds
+        // the rest.
+        if (ReadAt(m_position, out, n) < n)
+            throw IOException("fread", 0, __PRETTY_FUNCTION__, __LINE__);
+        m_position += n;
+        return;
+    }
+    m_window.resize(kWindow);
+    m_windowLength = 0;  // empty until the read below succeeds
+    const size_t got = ReadAt(m_position, m_window.data(), kWindow);
+    m_windowStart = m_position;
+    m_windowLength = got;
+    if (got < n)
+        throw IOException("fread", 0, __PRETTY_FUNCTION__, __LINE__);
+    std::memcpy(out, m_window.data(), n);
     m_position += n;
 }
 
 void DataReader::SetPosition(uint64_t p)
 {
-    if (p == m_position && !m_streamAhead)
-        return;
     if (p > uint64_t(INT64_MAX))
         throw IOException("fseek", EINVAL, __PRETTY_FUNCTION__, __LINE__);
-    int r = (p > m_position && !m_streamAhead) ? fseeko(m_file, off_t(p - m_position), SEEK_CUR)
-                                                : fseeko(m_file, off_t(p), SEEK_SET);
-    if (r != 0)
-        throw IOException("fseek", errno, __PRETTY_FUNCTION__, __LINE__);
-    m_streamAhead = false;
     m_position = p;
 }
 
 uint64_t DataReader::Available()
 {
-    if (fseeko(m_sizer, 0, SEEK_END) != 0)
-        throw IOException("fseek", errno, __PRETTY_FUNCTION__, __LINE__);
-    off_t size = ftello(m_sizer);
-    if (size < 0)
-        throw IOException("ftell", errno, __PRETTY_FUNCTION__, __LINE__);
-    return uint64_t(size) > m_position ? uint64_t(size) - m_position : 0;
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0)
+        throw IOException("fstat", errno, __PRETTY_FUNCTION__, __LINE__);
+    const uint64_t size = st.st_size > 0 ? uint64_t(st.st_size) : 0;
+    return size > m_position ? size - m_position : 0;
 }
 
 }  // namespace ViewWhileRecording

@@ -1,12 +1,18 @@
 #pragma once
 // Sequential reader of a file that may still be growing: exact reads or an IOException, absolute
 // positioning, and the bytes available behind the position (the file's size asked anew every time).
+// Reads go through pread at the position and the size through fstat: a position change costs no call,
+// a large read lands in the caller's buffer directly, and nothing is read to learn the size. Small reads
+// (the records' bits, byte by byte) are served from a window read ahead, which holds only the bytes the
+// file had when it was read: the writer appends behind them (its one overwrite, the media data box's
+// size when it finishes, lies in the header read at the open), so no byte in it goes stale, and a byte
+// not in the file then is read again from the file.
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace KRVN {
 namespace SDK {
@@ -56,10 +62,14 @@ public:
     uint64_t Available();
 
 private:
-    FILE* m_file = nullptr;
-    FILE* m_sizer = nullptr;  // only asked for the file's size
+    // Reads up to n bytes at `at` (fewer only at the end of the file): their count, or IOException.
+    size_t ReadAt(uint64_t at, uint8_t* buffer, size_t n);
+
+    int m_fd = -1;
     uint64_t m_position = 0;
-    bool m_streamAhead = false;  // a short read moved the stream past the position
+    std::vector<uint8_t> m_window;  // bytes of the file from m_windowStart, as many as were there
+    uint64_t m_windowStart = 0;
+    size_t m_windowLength = 0;
 };
 
 }  // namespace ViewWhileRecording
