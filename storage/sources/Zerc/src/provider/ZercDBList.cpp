@@ -171,6 +171,11 @@ ZRESULT GetDBList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* ta
     DBPathList storages;
     if (looks)
         looks->Start();
+    // A caller without a pool of its own reads storages.db through the handle's: its roots are then
+    // kept while the file is unchanged, instead of the file being opened, its schema read and closed
+    // again on every call (most of what a lookup of one day cost).
+    if (!pool && handle)
+        pool = handle->pReadPool;
     if (GetStorageList(handle, table, storages, pool, looks) != ZERC_OK || storages.empty())
         return E_ZERC_NOT_FOUND;
     out.clear();

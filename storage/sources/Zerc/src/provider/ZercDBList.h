@@ -91,8 +91,8 @@ void GetDBListDirIt(const std::string& location, const DBPathList& storages, con
                     CFolderListCache* cache = nullptr, CFileLooks* looks = nullptr);
 
 // The range form: bounds must be date texts (0x80000003); no readable storage or nothing found 0x80431905.
-// `out` is replaced once the bounds are valid and a storage is known. With a pool, storages.db is read
-// through it. With `looks`, they are started anew and hold the files found.
+// `out` is replaced once the bounds are valid and a storage is known. storages.db is read through the
+// pool, the handle's when none is given. With `looks`, they are started anew and hold the files found.
 ZRESULT GetDBList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table, const std::string& location,
                   const t_get_db_files_option& option, const std::string& first, const std::string& last,
                   DBPathList& out, CReadConnectionPool* pool = nullptr, CFileLooks* looks = nullptr);

@@ -2,6 +2,7 @@
 #include "ProviderTestSupport.h"
 #include "ZercDBList.h"
 #include "ZercFolderCache.h"
+#include "ZercStorageCache.h"
 #include "ZercStorageLayout.h"
 
 #include <algorithm>
@@ -118,6 +119,38 @@ TEST_F(DBList, BoundsOrderAndWarnings)
         << log.dump();
     ASSERT_EQ(range("2024-03-04", "2024-03-06", out, {false, false, true, false, false}), 0);
     EXPECT_EQ(stems(out), (std::vector<std::string>{"2024-03-06", "2024-03-04"}));
+}
+
+// The date form and the other callers without a pool of their own read storages.db through the handle's:
+// its roots are kept while the file is unchanged, and a storage added is seen by the next call.
+TEST_F(DBList, CallersWithoutAPoolKeepTheRootsWhileStoragesDBIsUnchanged)
+{
+    delete handle->pStorageCache;
+    auto* cache = new CStorageListCache(std::chrono::milliseconds(40));
+    handle->pStorageCache = cache;
+    file(a, "2024-03-05", "Cam1");
+    DBPathList out;
+    const auto day = [&] { return GetDBList(handle, &handle->tDBFunctions, "Cam1", kDBOnly, "2024-03-05", out); };
+    // storages.db was written just now: its roots are kept once its times have settled.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (cache->Kept() == 0 && std::chrono::steady_clock::now() < deadline) {
+        ASSERT_EQ(day(), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GT(cache->Kept(), 0u) << "storages.db read afresh by every call";
+    const uint64_t kept = cache->Kept();
+    ASSERT_EQ(day(), 0);
+    EXPECT_EQ(cache->Kept(), kept) << "answered from the kept roots";
+    EXPECT_EQ(out, DBPathList{a / "2024-03-05" / "Cam1" / "2024-03-05.db"});
+
+    // Another storage with the date, written into storages.db as another process would.
+    const fs::path c = root("c");
+    file(c, "2024-03-05", "Cam1");
+    Exec(storagesDB(), "INSERT INTO storage(id, path, recgroupid, disable) VALUES(3, '" + c.string() + "', 0, 0)");
+    ASSERT_EQ(day(), 0);
+    EXPECT_EQ(out.size(), 2u);
+    ASSERT_EQ(GetLatestDateDBList(handle, "Cam1", out), 0);
+    EXPECT_EQ(out.size(), 2u);
 }
 
 TEST_F(DBList, LatestTodayAndSelect)
