@@ -3582,14 +3582,15 @@ void TstLocalSiteE2e::timelineUnderThePointerSpeedsZoomsFiltersSelectsAndGoesLiv
         }
         const QRegularExpressionMatch line = QRegularExpression(pattern).match(log());
         if (steps[i].line.startsWith("playing")) {
-            // At four times the speed (the speed text and the cell's speed say 4x) the shown time runs
-            // faster than the clock. How much faster is the machine's: the recorder's server paces the
-            // pictures at four times their rate and the cell shows them as fast as it decodes them;
-            // beside a loaded run the shown time ran at 2x.
+            // At four times the speed (the speed text and the cell's speed say 4x) the shown time runs at
+            // least half as fast again as the clock, which 1x never does (its eight seconds take eight
+            // give or take a frame). The rest is the machine's: the recorder's server paces the pictures
+            // at four times their rate and the cell shows them as fast as it decodes them; beside a
+            // loaded run the shown time ran at 2x.
             QVERIFY2(log().contains("E2E qml tl speed text=4x"), qPrintable(probeLines()));
             const QRegularExpressionMatch ran = QRegularExpression(R"(E2E qml tl speed shown=(\d+) wall=(\d+))").match(log());
             QVERIFY2(ran.hasMatch(), qPrintable(probeLines()));
-            QVERIFY2(ran.captured(1).toLongLong() * 1000 > ran.captured(2).toLongLong(), qPrintable(ran.captured(0)));
+            QVERIFY2(ran.captured(1).toLongLong() * 1000 * 2 >= 3 * ran.captured(2).toLongLong(), qPrintable(ran.captured(0)));
         } else if (steps[i].line.startsWith("paused")) {
             QVERIFY2(labelsApart(line, 120), qPrintable(line.captured(0)));
         } else if (steps[i].line.startsWith("bars")) {
