@@ -6,6 +6,7 @@ import "qrc:/Kesl2/KorvQuick/KvTreeView"
 import "qrc:/Kesl2/Common/Topology/LogicalTree"
 import "qrc:/Kesl2/js/IODeviceTreeUtil.js" as IODeviceTreeUtil
 import "TreeFixtures.js" as Fx
+import "../common/Making.js" as Making
 
 // The Quick Controls 1 tree over the hierarchical view of real tree models: walks, row paths,
 // expansion and scrolling, its delegate base, and the input/output tree's helpers on it.
@@ -120,51 +121,19 @@ TestCase {
         for (var c = 0; c < 80; ++c)
             cams.push(Fx.cam("C_" + c, "Camera " + c, 1, true, false, "10.0.0." + c))
         var tallTree = { kind: "tree", items: [Fx.station("R", "Root", cams)] }
-        var step = function (t) {
-            if (benchControl.incubating() > 0)
-                benchControl.incubationStep(0)
-            else
-                verify(benchControl.drawNow(t))
+        // three rows shown of eighty, scrolled down a page
+        var make = function () {
+            var t = makeTree(tallTree, { height: 90 })
+            t.expandRootItem()
+            verify(benchControl.drawNow(t))
+            t.__listView.contentY = 400
+            return t
         }
-        var errors = []
-        var steps = 0
-        benchControl.incubateInSteps(true)
-        try {
-            for (;; ++steps) {
-                verify(steps < 3000, "the tree's rows are made within " + steps + " steps")
-                // three rows shown of eighty, scrolled down a page
-                var t = makeTree(tallTree, { height: 90 })
-                t.expandRootItem()
-                verify(benchControl.drawNow(t))
-                t.__listView.contentY = 400
-                for (var i = 0; i < steps; ++i)
-                    step(t)
-                var idle = benchControl.incubating() === 0
-                for (var f = 0; idle && f < 3; ++f) {
-                    verify(benchControl.drawNow(t))
-                    idle = benchControl.incubating() === 0
-                }
-                if (idle)
-                    verify(t.__listView.itemAt(10, t.__listView.contentY + 10) !== null, "the rows scrolled in are made")
-                benchControl.clearConsole()
-                currentTree = null
-                t.destroy()
-                wait(0)
-                for (var k = 0; benchControl.incubating() > 0 && k < 100000; ++k)
-                    benchControl.incubationStep(1)
-                compare(benchControl.incubating(), 0)
-                wait(0)
-                benchControl.consoleMessages().forEach(function (m) {
-                    if (/Error/.test(m))
-                        errors.push("gone after " + steps + " steps: " + m)
-                })
-                if (idle)
-                    break
-            }
-        } finally {
-            benchControl.incubateInSteps(false)
-        }
-        compare(errors.slice(0, 5), [])
+        compare(Making.errorsWhenGoneAtEveryStep(tc, benchControl, make), [])
+        // the rows scrolled in are made within the frame
+        var t = make()
+        verify(benchControl.drawNow(t))
+        verify(t.__listView.itemAt(10, t.__listView.contentY + 10) !== null)
     }
 
     // The hierarchical view carries changes of any list model to the shown tree, also an append
