@@ -23,6 +23,7 @@
 #include "SitePlugins.h"
 #include "SiteProtocol.h"
 #include "SiteSearchTestPaths.h"
+#include "SiteTruckLive.h"
 #include "SiteServer.h"
 
 namespace {
@@ -607,19 +608,9 @@ void tst_site_search_plugins::liveFixesAreHeardWhileAReceiverReportsLive()
 {
     QFile file(QString::fromUtf8(KESL_SITE_FILE));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QJsonObject doc = QJsonDocument::fromJson(file.readAll()).object();
-    QJsonObject gps = doc.value("gps").toObject();
-    QJsonArray receivers = gps.value("receivers").toArray();
-    QJsonObject truck = receivers[1].toObject();
-    QJsonObject track = truck.value("track").toObject();
-    track.insert("everySeconds", 1); // a fix a second: the test hears the next one soon
-    truck.insert("track", track);
-    truck.insert("live", true);
-    receivers[1] = truck;
-    gps.insert("receivers", receivers);
-    doc.insert("gps", gps);
     SiteDescription site;
-    QCOMPARE(site.parse(QJsonDocument(doc).toJson()), QString());
+    // a fix a second: the test hears the next one soon
+    QCOMPARE(site.parse(withTruck1Live(file.readAll(), 1)), QString());
     SiteServer live(site, &m_loopback);
 
     SiteGPSManagerPlugin plugin;

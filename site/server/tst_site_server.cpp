@@ -14,6 +14,7 @@
 #include "SiteProtocol.h"
 #include "SiteServer.h"
 #include "SiteTestPaths.h"
+#include "SiteTruckLive.h"
 #include "SiteTopology.h"
 #include "SqliteRows.h"
 
@@ -606,16 +607,8 @@ void TstSiteServer::gpsLiveFixesComeFromTheReceiversReportingLive()
 
     QFile file(QString::fromUtf8(KESL_SITE_FILE));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QJsonObject doc = QJsonDocument::fromJson(file.readAll()).object();
-    QJsonObject gps = doc.value("gps").toObject();
-    QJsonArray receivers = gps.value("receivers").toArray();
-    QJsonObject truck = receivers[1].toObject();
-    truck.insert("live", true);
-    receivers[1] = truck;
-    gps.insert("receivers", receivers);
-    doc.insert("gps", gps);
     SiteDescription site;
-    QCOMPARE(site.parse(QJsonDocument(doc).toJson()), QString());
+    QCOMPARE(site.parse(withTruck1Live(file.readAll())), QString());
     SiteServer server(site, &m_loopback);
     const auto ask = [&server](const QString& name, const QVariantMap& payload = {}) {
         QVariant reply;
