@@ -815,7 +815,7 @@ QVariantMap SiteServer::neighbourRecording(const QString &user, const QVariantMa
 QVariantMap SiteServer::motionSearch(const QString &user, const QVariantMap &query) const
 {
     constexpr qint64 kActivityMs = 10000;
-    constexpr int kMostResults = 16;
+    constexpr int kMostMotionResults = 16;
     const QString nodeId = cameraOfLocation(query.value(QStringLiteral("locationID")).toString());
     const qint64 start = query.value(QStringLiteral("start")).toLongLong();
     const qint64 end = query.value(QStringLiteral("end")).toLongLong();
@@ -825,7 +825,7 @@ QVariantMap SiteServer::motionSearch(const QString &user, const QVariantMap &que
         for (const SiteStorage::Interval &i : m_storage->intervals(nodeId, &error)) {
             const qint64 from = qMax(i.startMs, start);
             const qint64 to = qMin(i.endMs, end);
-            for (qint64 t = from; t < to && results.size() < kMostResults; t += kActivityMs) {
+            for (qint64 t = from; t < to && results.size() < kMostMotionResults; t += kActivityMs) {
                 const qint64 stop = qMin(t + kActivityMs, to);
                 results.append(QVariantMap{
                     {QStringLiteral("motionUtcTS"), (t + stop) / 2},
