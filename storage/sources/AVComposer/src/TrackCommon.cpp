@@ -2,6 +2,10 @@
 
 #include <climits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #ifndef ISOM_QUILLON2
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -74,6 +78,26 @@ const uint8_t* FindStartCode(const uint8_t* begin, const uint8_t* end)
     if (end - begin < 4)
         return end;
     const uint8_t* last = end - 3;  // p + 3 < end
+#ifdef __SSE2__
+    // Sixteen positions a step, all three bytes of the code compared at once. A coded picture has a zero
+    // byte every hundred bytes or so: stopping a byte search at each one and starting it again cost twice
+    // the pass over the picture itself, the largest part of a packet's time outside the write.
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi8(1);
+    const uint8_t* p = begin;
+    for (; last - p >= 18; p += 16) {  // the loads read p[0] .. p[17], before end
+        const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+        const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2));
+        const __m128i hit =
+            _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(b0, zero), _mm_cmpeq_epi8(b1, zero)), _mm_cmpeq_epi8(b2, one));
+        if (const unsigned bits = unsigned(_mm_movemask_epi8(hit)))
+            return p + __builtin_ctz(bits);
+    }
+    for (; p < last; ++p)
+        if (p[0] == 0 && p[1] == 0 && p[2] == 1)
+            return p;
+    return end;
+#else
     for (const uint8_t* p = begin; p < last;) {
         const void* z = std::memchr(p, 0, size_t(last - p));
         if (!z)
@@ -84,6 +108,7 @@ const uint8_t* FindStartCode(const uint8_t* begin, const uint8_t* end)
         ++p;
     }
     return end;
+#endif
 }
 
 namespace {

@@ -955,23 +955,33 @@ TEST(OtherTracks, AacConfigurationsAndRefusals)
 
 }  // namespace
 
-// The start-code scan against the plain definition, on buffers rich in zeros and ones.
+// The start-code scan against the plain definition, on buffers rich in zeros and ones: short ones, and
+// longer ones starting at any alignment, where the code falls anywhere among many positions scanned at
+// once, on their edges or in the last bytes behind them.
 TEST(TrackAnnexB, StartCodeScanFindsTheFirstCode)
 {
     std::mt19937 rng(11);
-    for (int round = 0; round < 20000; ++round) {
-        Bytes b(24);
-        for (auto& x : b)
-            x = uint8_t(rng() % 4 == 0 ? rng() : rng() % 3);
-        const size_t n = rng() % 25;
-        const uint8_t* begin = b.data();
-        const uint8_t* end = b.data() + n;
-        const uint8_t* want = end;
-        for (size_t i = 0; i + 3 < n; ++i)
-            if (b[i] == 0 && b[i + 1] == 0 && b[i + 2] == 1) {
-                want = begin + i;
-                break;
-            }
-        ASSERT_EQ(KRVN::SDK::Quillon2::FindStartCode(begin, end), want) << "round " << round;
+    const struct {
+        size_t longest;   // bytes scanned
+        size_t shift;     // first byte, below this
+        unsigned others;  // one byte in this many is any byte, the rest 0, 1 or 2
+    } shapes[] = {{24, 1, 4}, {200, 16, 4}, {200, 16, 2}};
+    for (const auto& shape : shapes) {
+        for (int round = 0; round < 20000; ++round) {
+            Bytes b(shape.longest + shape.shift);
+            for (auto& x : b)
+                x = uint8_t(rng() % shape.others == 0 ? rng() : rng() % 3);
+            const size_t n = rng() % (shape.longest + 1);
+            const uint8_t* begin = b.data() + rng() % shape.shift;
+            const uint8_t* end = begin + n;
+            const uint8_t* want = end;
+            for (size_t i = 0; i + 3 < n; ++i)
+                if (begin[i] == 0 && begin[i + 1] == 0 && begin[i + 2] == 1) {
+                    want = begin + i;
+                    break;
+                }
+            ASSERT_EQ(KRVN::SDK::Quillon2::FindStartCode(begin, end), want)
+                << "round " << round << " of " << shape.longest << " bytes";
+        }
     }
 }
