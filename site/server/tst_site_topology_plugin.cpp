@@ -86,6 +86,8 @@ class tst_site_topology_plugin : public QObject
 private slots:
     void failoverTreeFollowsTheLastReply();
     void stationTreeFiltersTheFailoverTree();
+    void stationTreeLeavesOutTheRedundantServers_data();
+    void stationTreeLeavesOutTheRedundantServers();
     void levelsSetTheRowsAndTellTheStatusSignals();
     void sortedTreesGoWithWhoAskedForThem();
 };
@@ -186,6 +188,42 @@ void tst_site_topology_plugin::stationTreeFiltersTheFailoverTree()
     south[0] = QVariantMap{{"role", "nameRole"}, {"value", "sou"}};
     QVERIFY(QMetaObject::invokeMethod(tree, "setFilter", Q_ARG(QVariant, south)));
     QCOMPARE(ids(), QStringList{});
+}
+
+void tst_site_topology_plugin::stationTreeLeavesOutTheRedundantServers_data()
+{
+    QTest::addColumn<QString>("takenOverBy");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("no take-over") << QString() << QStringList{"", "S_2", "S_2/C_1", "S_3", "S_3/S_4"};
+    // the redundant server goes with what stands under it
+    QTest::newRow("S_3 stands in for S_2") << "S_3" << QStringList{"", "S_2", "S_2/C_1"};
+    QTest::newRow("S_3/S_4 stands in for S_2") << "S_3/S_4" << QStringList{"", "S_2", "S_2/C_1", "S_3"};
+}
+
+// The station pickers' tree is the failover tree without the redundant servers, at any depth.
+void tst_site_topology_plugin::stationTreeLeavesOutTheRedundantServers()
+{
+    QFETCH(QString, takenOverBy);
+    QFETCH(QStringList, listed);
+    SiteTopologyMgtPlugin plugin;
+    QVariantMap reply = topology(takenOverBy, 1);
+    QVariantList stations = reply.value("stations").toList();
+    stations << QVariantMap{{"id", "S_3/S_4"}, {"name", "South annex"}};
+    reply.insert("stations", stations);
+    plugin.CommandProcessor(SiteProtocol::Topology, reply, nullptr, QStringLiteral("0"), QString(), true, QString());
+    QObject owner;
+    auto *tree = qobject_cast<QAbstractItemModel *>(plugin.getFailoverTopologyModelWithoutRedundantServer(&owner));
+    QVERIFY(tree);
+    QStringList ids;
+    std::function<void(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
+        for (int r = 0; r < tree->rowCount(parent); ++r) {
+            const QModelIndex i = tree->index(r, 0, parent);
+            ids << i.data(257).toString();
+            walk(i);
+        }
+    };
+    walk(QModelIndex());
+    QCOMPARE(ids, listed);
 }
 
 // The levels of the digital inputs and outputs as the server answers them: a changed level is set

@@ -154,10 +154,39 @@ QObject *SiteTopologyMgtPlugin::filter(int kind, QObject *owner, QObject *model,
     return proxy;
 }
 
+namespace {
+bool isRedundantServer(const ModelRow &row)
+{
+    for (const auto &value : row.values)
+        if (value.first == QLatin1String("redundantServerRole"))
+            return value.second.toBool();
+    return false;
+}
+
+// The level without its redundant servers (and what stands under them), at every depth: the
+// station pickers (the point-of-sale criteria, the alarm search's stations) offer the stations a
+// search runs on, and a redundant server only stands in for one of them.
+ModelLevel withoutRedundantServers(const ModelLevel &level)
+{
+    ModelLevel out = level;
+    out.rows.clear();
+    out.rows.reserve(level.rows.size());
+    for (const ModelRow &row : level.rows) {
+        if (isRedundantServer(row))
+            continue;
+        out.rows.append(row);
+        if (row.children)
+            out.rows.last().children = std::make_shared<const ModelLevel>(withoutRedundantServers(*row.children));
+    }
+    return out;
+}
+} // namespace
+
 QObject *SiteTopologyMgtPlugin::getFailoverTopologyModelWithoutRedundantServer(QObject *owner)
 {
     QObject *parent = owner ? owner : this;
-    auto *list = dynamic_cast<IKRVNTreeModel *>(owned("failoverTopology", parent));
+    auto *list = dynamic_cast<IKRVNTreeModel *>(
+        makeModel(withoutRedundantServers(levelOf(QStringLiteral("failoverTopology"))), parent));
     if (!list) {
         logError(QStringLiteral("TopologyMgtPlugin.getFailoverTopologyModelWithoutRedundantServer: no model"));
         return nullptr;
