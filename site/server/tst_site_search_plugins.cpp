@@ -61,6 +61,8 @@ private slots:
     void alarmManagerAnswersTheAlarmListsFromTheSite_data();
     void alarmManagerAnswersTheAlarmListsFromTheSite();
     void alarmManagersLiveListTakesInTheAlarmsTheScheduleRaises();
+    void bothAlarmPluginsLiveListsShowTheChangeOfEither_data();
+    void bothAlarmPluginsLiveListsShowTheChangeOfEither();
     void alarmPicturesAreAskedOfTheRawXmlsCameras_data();
     void alarmPicturesAreAskedOfTheRawXmlsCameras();
     void eventSearchViewChoiceIsKept();
@@ -1225,6 +1227,96 @@ void tst_site_search_plugins::alarmManagersLiveListTakesInTheAlarmsTheScheduleRa
     QVERIFY(triggered.last().at(0).toString().startsWith(QLatin1String("AL_L")));
     QVERIFY(listed(QStringLiteral("AL_1")));
     plugin.PluginServerDisconnected();
+}
+
+void tst_site_search_plugins::bothAlarmPluginsLiveListsShowTheChangeOfEither_data()
+{
+    QTest::addColumn<bool>("throughManager");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QVariantList>("args");
+    QTest::addColumn<QStringList>("listed"); // "<alarm id>:<sounding>" of each live list
+    const QVariantList handled{QVariantList{"AL_1"}, 2, "Checked", ""};
+    const QVariantList muted{QVariantList{"TC_1"}, true, 60};
+    for (const bool manager : {false, true}) {
+        const QByteArray by = manager ? " through the alarm manager" : " through the alarm search";
+        QTest::newRow("handled" + by) << manager << QByteArray("updateAlarm") << handled << QStringList{"AL_2:0"};
+        QTest::newRow("sound stopped" + by) << manager << QByteArray("stopAlarmSound") << QVariantList{"AL_1"}
+                                            << QStringList{"AL_1:0", "AL_2:0"};
+        QTest::newRow("timecard muted" + by) << manager << QByteArray("muteAlarm") << muted << QStringList{"AL_1:0", "AL_2:0"};
+    }
+}
+
+// The alarm tab's live list (the alarm search plug-in's) and the alarm manager's show the one state
+// the server keeps of each alarm: an alarm handled, or its sound stopped or muted, through either
+// plug-in reads so in both lists.
+void tst_site_search_plugins::bothAlarmPluginsLiveListsShowTheChangeOfEither()
+{
+    QFETCH(bool, throughManager);
+    QFETCH(QByteArray, method);
+    QFETCH(QVariantList, args);
+    QFETCH(QStringList, listed);
+    SiteServer server(m_site, &m_loopback);
+    SiteAlarmSearchPlugin search;
+    SiteAlarmManagerPlugin manager;
+    // each plug-in on a host of its own, so that every request goes back to who sent it
+    struct Link
+    {
+        SitePlugin *plugin;
+        FakeFrameworkWrapper host;
+        int answered = 0;
+    } links[] = {{&search, {}}, {&manager, {}}};
+    for (Link &l : links)
+        QVERIFY(l.plugin->InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &l.host));
+    const auto settle = [&] {
+        for (bool asked = true; asked;) {
+            asked = false;
+            for (Link &l : links) {
+                while (l.answered < l.host.sent.size()) {
+                    asked = true;
+                    const FakeFrameworkWrapper::Sent sent = l.host.sent.at(l.answered++);
+                    QVariant reply;
+                    if (!server.answer({1, QStringLiteral("admin"), QStringLiteral("P"), sent.requestName, sent.requestInfo}, &reply))
+                        return false;
+                    l.plugin->CommandProcessor(sent.requestName, reply, nullptr, QStringLiteral("0"), QString(), true,
+                                               QString());
+                }
+            }
+        }
+        return true;
+    };
+    auto *searchLive = qobject_cast<QAbstractItemModel *>(search.getLiveModel(this));
+    auto *managerLive = qobject_cast<QAbstractItemModel *>(manager.getLiveModel(this));
+    QVERIFY(searchLive && managerLive);
+    const auto rowsOf = [](QAbstractItemModel *live) {
+        QStringList out;
+        for (int r = 0; r < live->rowCount(); ++r)
+            out << live->data(live->index(r, 0), 264).toString() + ':'
+                       + QString::number(live->data(live->index(r, 0), 263).toBool());
+        return out;
+    };
+    QVERIFY(search.queryUnhandledAlarm() && manager.queryUnhandledAlarm());
+    QVERIFY(settle());
+    const QStringList before{"AL_1:1", "AL_2:0"};
+    QCOMPARE(rowsOf(searchLive), before);
+    QCOMPARE(rowsOf(managerLive), before);
+
+    QObject *through = throughManager ? static_cast<QObject *>(&manager) : &search;
+    bool sent = false;
+    const QVariant a = args.value(0), b = args.value(1), c = args.value(2), d = args.value(3);
+    switch (args.size()) {
+    case 1: QVERIFY(QMetaObject::invokeMethod(through, method, Q_RETURN_ARG(bool, sent), Q_ARG(QVariant, a))); break;
+    case 3:
+        QVERIFY(QMetaObject::invokeMethod(through, method, Q_RETURN_ARG(bool, sent), Q_ARG(QVariant, a), Q_ARG(QVariant, b),
+                                          Q_ARG(QVariant, c)));
+        break;
+    default:
+        QVERIFY(QMetaObject::invokeMethod(through, method, Q_RETURN_ARG(bool, sent), Q_ARG(QVariant, a), Q_ARG(QVariant, b),
+                                          Q_ARG(QVariant, c), Q_ARG(QVariant, d)));
+    }
+    QVERIFY(sent);
+    QVERIFY(settle());
+    QCOMPARE(rowsOf(searchLive), listed);
+    QCOMPARE(rowsOf(managerLive), listed);
 }
 
 // The security event search: the records the agents on the cameras asked for reported, of the types

@@ -1346,7 +1346,9 @@ private:
 // with lists of its own). The live list: the site's unhandled alarms, asked of the server (SiteAlarms)
 // and refilled in place; status changes go to the server (SiteAlarmUpdate), whose answer
 // (updateAlarmFinished(relayPath, [{alarmId, status}])) follows the refreshed list, so that the view
-// finds the changed alarms gone from it. A row's raw XML lists its cameras as
+// finds the changed alarms gone from it. Both plug-ins' lists show the one state the server keeps of
+// each alarm: a status or a sound changed through either plug-in has every live list of the program
+// in use asked again. A row's raw XML lists its cameras as
 // <Action><CamId>node id</CamId></Action> and its moment as <Time>UTC ms</Time>. What the server
 // refuses (an alarm it does not know, no alarm named, too many, a comment too long, a search out of
 // bounds) is written to the log with the server's reason, and the call's answer comes empty.
@@ -1362,6 +1364,9 @@ public:
         std::function<void()> queryFinished;
         std::function<void(const QVariant &relayPath, const QVariant &results)> updateFinished;
         std::function<void(const QVariant &changeLogs)> historyFinished;
+        // The server changed alarms at this plug-in's request: every live list of the program in use
+        // is asked again (this one's too).
+        std::function<void()> alarmsChanged;
     };
     explicit SiteAlarmLists(Owner owner) : m_owner(std::move(owner)) {}
 
@@ -1446,7 +1451,8 @@ public:
 
 protected:
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
-    // The alarm manager heard of new alarms: a live list in use is asked again.
+    // New alarms (the alarm manager heard of them), a changed status or sound (through either alarm
+    // plug-in): a live list in use is asked again.
     void onSiteChanged(const QString &what) override;
 
 private:
@@ -1491,7 +1497,8 @@ protected:
     void onLinkUp() override;
     void onLinkDown() override;
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
-    // New alarms or a changed sound: a live list in use is asked again.
+    // New alarms, a changed status or sound (through either alarm plug-in): a live list in use is
+    // asked again.
     void onSiteChanged(const QString &what) override;
 
 private:

@@ -140,8 +140,12 @@ bool SiteAlarmLists::onReply(const QString &name, const QVariantMap &reply, bool
             SitePlugin::logError(m_owner.name + QStringLiteral(": status change refused: ") + error);
         m_answered.append({{QStringLiteral("relayPath"), relayPath},
                            {QStringLiteral("results"), ok ? reply.value(QStringLiteral("results")) : QVariantList()}});
-        // the answer follows the list as the change left it
-        if (!queryUnhandledAlarm())
+        // The other plug-in's live list shows the same alarms: every list in use is asked again. The
+        // answer follows this one's list as the change left it (asked here when none is in use).
+        const int asked = m_listQueries;
+        if (ok && !reply.value(QStringLiteral("results")).toList().isEmpty())
+            m_owner.alarmsChanged();
+        if (m_listQueries == asked && !queryUnhandledAlarm())
             finishUpdate();
         return true;
     }
@@ -176,12 +180,14 @@ bool SiteAlarmLists::onReply(const QString &name, const QVariantMap &reply, bool
 namespace {
 // What the alarm lists need of a plug-in that holds them; `send` its requests.
 template <class Plugin>
-SiteAlarmLists::Owner alarmListsOwner(Plugin *plugin, std::function<bool(const QString &, const QVariantMap &)> send)
+SiteAlarmLists::Owner alarmListsOwner(Plugin *plugin, std::function<bool(const QString &, const QVariantMap &)> send,
+                                      std::function<void()> alarmsChanged)
 {
     SiteAlarmLists::Owner owner;
     owner.object = plugin;
     owner.name = plugin->objectName();
     owner.send = std::move(send);
+    owner.alarmsChanged = std::move(alarmsChanged);
     owner.queryFinished = [plugin] { emit plugin->queryAlarmFinished(); };
     owner.updateFinished = [plugin](const QVariant &relayPath, const QVariant &results) {
         emit plugin->updateAlarmFinished(relayPath, results);
@@ -194,9 +200,9 @@ SiteAlarmLists::Owner alarmListsOwner(Plugin *plugin, std::function<bool(const Q
 // ---- alarm search --------------------------------------------------------------------------------
 
 SiteAlarmSearchPlugin::SiteAlarmSearchPlugin()
-    : m_lists(alarmListsOwner(this, [this](const QString &name, const QVariantMap &payload) {
-          return request(name, payload);
-      }))
+    : m_lists(alarmListsOwner(
+          this, [this](const QString &name, const QVariantMap &payload) { return request(name, payload); },
+          [] { siteChanged(SiteProtocol::LiveAlarms); }))
 {
 }
 
@@ -278,9 +284,9 @@ void SiteAlarmSearchPlugin::onReply(const QString &name, const QVariantMap &repl
         const QString refused = soundRefusal(reply, ok);
         if (!refused.isEmpty())
             logError(QStringLiteral("AlarmSearchPlugin: alarm sound not changed: ") + refused);
-        // the live list shows which alarms still sound
+        // every live list shows which alarms still sound
         else
-            m_lists.refreshLive();
+            siteChanged(SiteProtocol::LiveAlarms);
         return;
     }
     m_lists.onReply(name, reply, ok);
@@ -289,9 +295,9 @@ void SiteAlarmSearchPlugin::onReply(const QString &name, const QVariantMap &repl
 // ---- live alarms -----------------------------------------------------------------------------------
 
 SiteAlarmManagerPlugin::SiteAlarmManagerPlugin()
-    : m_lists(alarmListsOwner(this, [this](const QString &name, const QVariantMap &payload) {
-          return request(name, payload);
-      }))
+    : m_lists(alarmListsOwner(
+          this, [this](const QString &name, const QVariantMap &payload) { return request(name, payload); },
+          [] { siteChanged(SiteProtocol::LiveAlarms); }))
 {
 }
 
