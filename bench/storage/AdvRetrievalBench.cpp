@@ -31,6 +31,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -284,6 +285,10 @@ int main(int argc, char** argv)
                 fs::create_hard_link(empty, root / name / (date + ".db"));
             }
         }
+        // Past days of a store in service were written long ago. The reader trusts its listing of the date
+        // folders only once their times are 2 s old and lists them afresh for each seek before that: a tree
+        // written a moment ago would be measured as if every date were being recorded into. Not timed.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3500));
         std::uniform_int_distribution<uint32_t> at(DayStart(0), DayStart(days) - 900);
         std::vector<double> seek, first, peerQuery, peerFirst, step;
         void* h = nullptr;
@@ -342,6 +347,11 @@ int main(int argc, char** argv)
                     days, Pct(seek, 0.5), Pct(seek, 0.99), Pct(first, 0.5), Pct(first, 0.99), Pct(peerQuery, 0.5),
                     Pct(peerQuery, 0.99), Pct(peerFirst, 0.5), Pct(peerFirst, 0.99), Pct(step, 0.5), Pct(step, 0.99),
                     r50, r99, Pct(seek, 0.5) / days, "");
+        // The reader learns once, for the database handle, how far each date's intervals reach; until then a
+        // forward seek reads every earlier date the store gained since the last size. That is the tail of
+        // the first seeks of each size, and with few seeks it is the p99.
+        std::printf("       first seek after the store grew: %.2f ms; the slowest of the rest: %.2f ms\n", first.front(),
+                    *std::max_element(first.begin() + 1, first.end()));
         std::fflush(stdout);
     }
     std::printf("goal (seek to first packet within 3 x the peer at p50 and p99, p99 under 100 ms): %s\n",

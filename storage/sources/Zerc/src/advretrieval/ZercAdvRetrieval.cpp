@@ -201,8 +201,6 @@ void CAdvRetrieval::NextTimeInterval()
         std::reverse(databases.begin(), databases.end());
     bool found = false;
     gr::date foundDate;
-    // Local seek times compare with zone-shifted ends: allow the widest zone and daylight saving.
-    const int64_t reach = int64_t(s.dwSec) - (local ? 16 * 3600 : 0);
     for (const fs::path& database : databases) {
         gr::date d;
         if (dateOf(database, d)) {
@@ -212,26 +210,31 @@ void CAdvRetrieval::NextTimeInterval()
                 break;
         }
         const bool isToday = database.stem().string() == today;
-        struct stat st {};
-        const bool stated = ::stat(database.c_str(), &st) == 0;
-        if (!stated) {
+        const std::string path = database.string();
+        Utility::FileIdentity identity;
+        if (!Utility::ReadFileIdentity(path, identity)) {
             // Removed since it was listed: list again next time.
             m_dbList.valid = false;
             continue;
         }
-        const int64_t stamp = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-        if (!backward && !isToday && stated) {
-            auto it = m_spans.find(database.string());
-            if (it != m_spans.end() && it->second.stamp == stamp && it->second.size == uint64_t(st.st_size) &&
-                !it->second.recording && int64_t(it->second.maxEnd) + 1 < reach)
-                continue;
-        }
-        Utility::ConnectionStatementKeeper keeper(m_table, database.string());
+        // A database none of whose intervals reaches the seek time cannot hold the next interval forwards.
+        // What each database's intervals reach is kept by the handle for every reader while its file is
+        // unchanged, so a player opened later does not read those dates again. Today's database is always
+        // read: its intervals are still being recorded.
+        Utility::CDaySpanCache* spans = m_database->pDaySpans;
+        if (!backward && !isToday && spans && spans->Outside(path, identity, false, local, s.dwSec, UINT32_MAX))
+            continue;
+        // Through the handle's kept read connections: a seek reads two or three dates, and opening each
+        // (with its schema read) cost more than the query. A kept connection serves a path only while it
+        // names the file it has open.
+        const Utility::CReadLease keeper =
+            m_database->pReadPool ? m_database->pReadPool->Acquire(path, true, identity)
+                                  : Utility::CReadConnectionPool::Lease(nullptr, m_table, path);
         void* stmt = keeper.GetStatement();
         if (!keeper.GetConnection() || !stmt)
             continue;
-        if (!isToday && stated)
-            RememberSpan(keeper, database.string(), stamp, uint64_t(st.st_size));
+        if (!isToday && spans)
+            spans->Learn(m_table, keeper.GetConnection(), path, identity);
         m_skipped.Report(m_table, keeper.GetConnection(), database.string(), "timeinterval", std::string(),
                          "CAdvRetrieval::NextTimeInterval");
         const bool offsetForm = Utility::IsTZDSOffsetDB(m_table, keeper.GetConnection());
@@ -254,31 +257,9 @@ void CAdvRetrieval::NextTimeInterval()
     Utility::SortByStart(rows, !backward);
     const Utility::tZercQueryTimeIntervalInfo& r = rows.front();
     m_previousStart = {r.startRecord.dwSec, r.startRecord.dwMSec};
-    m_interval = std::make_shared<CTimeInterval>(m_table, r.database, r.intervalSerial,
+    m_interval = std::make_shared<CTimeInterval>(m_table, m_database->pReadPool, r.database, r.intervalSerial,
                                                  IntervalOf(r.startRecord, r.endRecord),
                                                  IntervalOf(r.startCamera, r.endCamera), m_options, m_skipped);
-}
-
-void CAdvRetrieval::RememberSpan(const Utility::ConnectionStatementKeeper& keeper, const std::string& path,
-                                 int64_t stamp, uint64_t size)
-{
-    auto it = m_spans.find(path);
-    if (it != m_spans.end() && it->second.stamp == stamp && it->second.size == size)
-        return;
-    void* stmt = nullptr;
-    if (ZERC_FAILED(Utility::DBStatus(m_table->pfCreateStmt(keeper.GetConnection(), &stmt))) || !stmt)
-        return;
-    static const char kSpan[] = "SELECT IFNULL(MAX(endrecordtime), 0), IFNULL(MAX(isrecording), 0) FROM timeinterval";
-    uint32_t maxEnd = 0;
-    int16_t recording = 1;
-    if (!ZERC_FAILED(Utility::DBStatus(m_table->pfPrepareStmt(stmt, kSpan, sizeof kSpan - 1))) &&
-        !ZERC_FAILED(Utility::DBStatus(m_table->pfRunStmt(stmt)))) {
-        m_table->pfBindResultCol(stmt, 1, ZERC_DB_COL_INT32, 0, &maxEnd);
-        m_table->pfBindResultCol(stmt, 2, ZERC_DB_COL_INT16, 0, &recording);
-        if (MoreRows(Utility::DBStatus(m_table->pfPreFetchStmt(stmt))))
-            m_spans[path] = DBSpan{stamp, size, maxEnd, recording != 0};
-    }
-    m_table->pfReleaseStmt(&stmt);
 }
 
 template <class Fn> ZRESULT CAdvRetrieval::Walk(Fn&& read, uint8_t* newInterval)
@@ -365,7 +346,7 @@ ZRESULT CAdvRetrieval::SeekInterval(uint64_t id)
     m_options.local = 0;
     m_previousStart = start;
     m_interval.reset();
-    m_interval = std::make_shared<CTimeInterval>(m_table, database.string(), serial,
+    m_interval = std::make_shared<CTimeInterval>(m_table, m_database->pReadPool, database.string(), serial,
                                                  IntervalOf(r.startRecord, r.endRecord),
                                                  IntervalOf(r.startCamera, r.endCamera), m_options, m_skipped);
     return ZERC_OK;

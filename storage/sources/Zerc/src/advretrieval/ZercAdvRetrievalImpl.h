@@ -5,6 +5,8 @@
 #include "ZercDBModule.h"
 #include "ZercFileReader.h"
 #include "ZercIntervalID.h"
+#include "ZercDaySpans.h"
+#include "ZercReadPool.h"
 #include "ZercRecordLists.h"
 
 #include <chrono>
@@ -77,7 +79,8 @@ private:
 class CTimeInterval {
 public:
     // `skipped` (the handle's) logs the media-file rows the walk passes over.
-    CTimeInterval(const TQUERNASO_WORKING_FN* table, const std::string& database, uint32_t serial,
+    CTimeInterval(const TQUERNASO_WORKING_FN* table, Utility::CReadConnectionPool* pool, const std::string& database,
+                  uint32_t serial,
                   const TZERC_TIMEINTERVAL_TZDS& record, const TZERC_TIMEINTERVAL_TZDS& camera,
                   const t_adv_retrieve_option& options, Utility::CUnpageableRows& skipped);
 
@@ -107,7 +110,9 @@ public:
 private:
     const TQUERNASO_WORKING_FN* m_table;
     std::string m_database;
-    Utility::ConnectionKeeper m_connection;
+    // The handle's kept read connections: each file switch leases one for its query (a connection of its own
+    // when the handle keeps none).
+    Utility::CReadConnectionPool* m_pool;
     uint32_t m_serial;
     TZERC_TIMEINTERVAL_TZDS m_record, m_camera;
     t_adv_retrieve_option m_options;
@@ -139,8 +144,6 @@ public:
 
 private:
     template <class Fn> ZRESULT Walk(Fn&& read, uint8_t* newInterval);
-    void RememberSpan(const Utility::ConnectionStatementKeeper& keeper, const std::string& path, int64_t stamp,
-                      uint64_t size);
     // Writes one option into the handle, the interval and the file, then lets the file's reader apply it.
     template <class Set, class Apply> void Propagate(Set&& set, Apply&& apply);
 
@@ -153,16 +156,6 @@ private:
     std::shared_ptr<CTimeInterval> m_interval;
     CStorageIdPathMap m_storageIds;
     Box m_rule, m_jsru;
-    // Per day database (not today's), as long as its file is unchanged: the latest interval end it holds and
-    // whether an interval is still marked recording. A forward search from a seek time skips databases
-    // whose every interval ended before it.
-    struct DBSpan {
-        int64_t stamp = 0;      // modification time in nanoseconds
-        uint64_t size = 0;
-        uint32_t maxEnd = 0;
-        bool recording = false;
-    };
-    std::map<std::string, DBSpan> m_spans;
     // The location's day databases as last listed, kept while the storages and every folder whose change
     // could alter the list keep their modification time: the storage roots (a new date folder) and the date
     // and location folders that held no day database of the location (a recording starting there).

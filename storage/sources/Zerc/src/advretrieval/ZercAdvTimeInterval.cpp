@@ -26,10 +26,11 @@ const char* const kReachBackward = "(startrecordtime < %u OR (startrecordtime = 
 
 } // namespace
 
-CTimeInterval::CTimeInterval(const TQUERNASO_WORKING_FN* table, const std::string& database, uint32_t serial,
-                             const TZERC_TIMEINTERVAL_TZDS& record, const TZERC_TIMEINTERVAL_TZDS& camera,
-                             const t_adv_retrieve_option& options, Utility::CUnpageableRows& skipped)
-    : m_table(table), m_database(database), m_connection(table, database), m_serial(serial), m_record(record),
+CTimeInterval::CTimeInterval(const TQUERNASO_WORKING_FN* table, Utility::CReadConnectionPool* pool,
+                             const std::string& database, uint32_t serial, const TZERC_TIMEINTERVAL_TZDS& record,
+                             const TZERC_TIMEINTERVAL_TZDS& camera, const t_adv_retrieve_option& options,
+                             Utility::CUnpageableRows& skipped)
+    : m_table(table), m_database(database), m_pool(pool), m_serial(serial), m_record(record),
       m_camera(camera), m_options(options), m_skipped(skipped)
 {
 }
@@ -44,7 +45,8 @@ void CTimeInterval::NextMediaFile(Box& rule, Box& jsru)
 bool CTimeInterval::NextMediaFileRow(Box& rule, Box& jsru)
 {
     m_file.reset();
-    void* connection = m_connection.GetConnection();
+    const Utility::CReadLease lease = Utility::CReadConnectionPool::Lease(m_pool, m_table, m_database);
+    void* connection = lease.GetConnection();
     if (!connection)
         return false;
     TZERC_TIMEPOINT s = m_options.seek;
