@@ -103,14 +103,16 @@ int Peer(char** argv)
 {
     const QByteArray url = "http://127.0.0.1:" + QByteArray(argv[2]) + kHeatmapPath.toUtf8() +
                            "?StartTime=1700000000000&EndTime=1700003600000";
-    // The credentials go to curl on its standard input, not on a command line.
+    // The credentials go to curl on its standard input, not on a command line. A refused or failed
+    // transfer must fail the run: jq given nothing succeeds, so the pipeline's status is that of
+    // its first failing command (pipefail), and curl fails on an HTTP error status (-f).
     const QByteArray command = "printf 'user = \"" + kUser.toUtf8() + ":" + kPassword.toUtf8() +
-                               "\"\\n' | curl -s -K - '" + url + "' | jq -c . > /dev/null";
+                               "\"\\n' | curl -sf -K - '" + url + "' | jq -c . > /dev/null";
     QElapsedTimer timer;
     timer.start();
     const pid_t pid = fork();
     if (pid == 0) {
-        execl("/bin/sh", "sh", "-c", command.constData(), static_cast<char*>(nullptr));
+        execl("/bin/bash", "bash", "-o", "pipefail", "-c", command.constData(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
