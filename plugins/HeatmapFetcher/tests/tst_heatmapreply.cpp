@@ -2,52 +2,13 @@
 // code of a reply that does not parse are those of QJsonDocument for every kind of reply, from a
 // heat-map grid to malformed and truncated ones.
 #include "HeatmapReply.h"
+#include "SameVariant.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QtTest>
 
-#include <cstring>
-
 namespace {
-
-// Equal values of equal types all the way down (QVariant's own == takes 1 for 1.0).
-bool Same(const QVariant& a, const QVariant& b)
-{
-    if (a.userType() != b.userType())
-        return false;
-    switch (a.userType()) {
-    case QMetaType::QVariantList: {
-        const QVariantList x = a.toList();
-        const QVariantList y = b.toList();
-        if (x.size() != y.size())
-            return false;
-        for (int i = 0; i < x.size(); ++i)
-            if (!Same(x[i], y[i]))
-                return false;
-        return true;
-    }
-    case QMetaType::QVariantMap: {
-        const QVariantMap x = a.toMap();
-        const QVariantMap y = b.toMap();
-        if (x.keys() != y.keys())
-            return false;
-        for (auto it = x.cbegin(); it != x.cend(); ++it)
-            if (!Same(it.value(), y.value(it.key())))
-                return false;
-        return true;
-    }
-    case QMetaType::Double: {
-        const double x = a.toDouble();
-        const double y = b.toDouble();
-        return std::memcmp(&x, &y, sizeof x) == 0;
-    }
-    case QMetaType::Nullptr:
-        return true;
-    default:
-        return a == b;
-    }
-}
 
 QByteArray Nested(int depth)
 {
@@ -122,7 +83,7 @@ void HeatmapReplyTest::parsesAsQt()
     int error = 0;
     QCOMPARE(HeatmapReply::ParseJson(reply, value, &error), parses);
     if (parses) {
-        QVERIFY2(Same(value, document.toVariant()), "not QJsonDocument's variant");
+        QVERIFY2(SameVariant(value, document.toVariant()), "not QJsonDocument's variant");
     } else {
         QCOMPARE(error, int(qtError.error));
         QCOMPARE(value, QVariant(QStringLiteral("untouched")));
