@@ -186,11 +186,13 @@ function(kesl_add_fuzzer)
   endif()
   # Leaks are checked in every fuzz target, Qt's included. The suppressions name Qt's own known leaks
   # only. Qt is built without frame pointers: in a target that links it, allocation stacks are
-  # unwound in full so that a Qt frame below our code can be named at all.
+  # unwound in full so that a Qt frame below our code can be named at all, and deep enough that a
+  # leak made inside a deeply nested parse still shows the parser's entry point (30 frames, the
+  # default, stop inside the recursion).
   set(asan "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0")
   kesl_links_qt(with_qt ${A_LIBS} ${A_UNDER_TEST})
   if(with_qt)
-    string(APPEND asan ":fast_unwind_on_malloc=0")
+    string(APPEND asan ":fast_unwind_on_malloc=0:malloc_context_size=250")
   endif()
   add_test(NAME ${A_NAME}
            COMMAND sh "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/fuzz-smoke.sh" "${work}" $<TARGET_FILE:${A_NAME}>
