@@ -17,7 +17,8 @@ import "ProbeItems.js" as ProbeItems
 // saved template chosen with the point of its pencil, the edit panel with the point of the name box
 // (another name typed), Apply, the renamed template chosen with the point of the NAS button, the NAS form ready for the storage's
 // address and logon (typed), the storage's root with the point of its "Recordings" folder, that
-// folder with the point of Select, the folder among the volumes with the point of Ready to use,
+// folder with the point of Select, the folder among the volumes (with its disk's gauge and where its
+// track lies on the screen) with the point of Ready to use,
 // and at last what the wizard leaves on the site: its recording groups, the camera it inserted
 // and the schedule the site applies.
 Item {
@@ -116,6 +117,17 @@ Item {
             out.push(ProbeItems.find(button, "volumePath").text + (button.checked ? "*" : ""))
         }
         return out.join(",")
+    }
+    // The volume button of the recording-options page whose shown path ends with `name`.
+    function volumeButton(options, name) {
+        for (var i = 0; ; ++i) {
+            var button = ProbeItems.find(options, "volumeButton" + i)
+            if (!button)
+                return null
+            var path = ProbeItems.find(button, "volumePath").text
+            if (path.slice(-name.length) === name)
+                return button
+        }
     }
     function nasState(w) {
         var options = probe.optionsPage(w)
@@ -360,8 +372,12 @@ Item {
                 var gone = options ? ProbeItems.find(options, "nasSetupPanel") : null
                 if (!gone || gone.visible || probe.volumes(options).indexOf("Recordings") < 0)
                     return
+                // and its disk's gauge: the share of the storage used, as the site measures it
+                var disk = ProbeItems.find(probe.volumeButton(options, "Recordings"), "volumeDisk")
                 var ready = ProbeItems.find(options, "btnReadyToUse")
                 if (ProbeItems.reportSteady(probe, "emptysite volumes=" + probe.volumes(options) + " ready=" + ready.text
+                                            + " gauge=" + disk.gaugeHeight.toFixed(2) + " track="
+                                            + ProbeItems.screenPoint(ProbeItems.find(disk, "diskGaugeTrack"), 0, 0)
                                             + " ready", ready))
                     next()
             } else if (probe.step === 21) {

@@ -193,6 +193,7 @@ private slots:
     void lostDatabaseFolderIsChosenAgainAmongTheServersVolumes();
     void setUpWizardAddsTheSitesFoundCameras();
     void emptySiteLeadsThroughTheDatabasePathIntoTheSetUpWizard();
+    void setUpWizardDeletesASavedTemplateOnTheSite();
     void dashboardOfTheToolbarShowsTheSitesStationsAndTheClickedOnesHealth();
     void timelineListsTheRecordingAndATilePlaysIt();
     void playButtonPlaysTheCellFromTheRecording();
@@ -299,10 +300,10 @@ private:
     void serveMaps(CameraServer& maps, const char* name, QString* probePath);
     // The site description with its server in another zone, served in place of the default one.
     bool serveSiteInZone(const QString& zone);
-    // The site description as `change` leaves it, served in place of the default one (with the
-    // management server's `more` arguments).
+    // The site description as `change` leaves it (the default one, or `source`), served in place of
+    // the default one (with the management server's `more` arguments).
     bool serveSiteChanged(const QString& name, const std::function<void(QJsonObject&)>& change,
-                          const QStringList& more = {});
+                          const QStringList& more = {}, const QString& source = QString::fromUtf8(KESL_SITE_FILE));
     void run(const QString& user, const QString& password, const QString& probeCamera, const QString& tail = {},
              const QString& qmlProbe = {});
     // The standalone player (--std: no sign-in form, its steps start with the panel) started in
@@ -380,12 +381,12 @@ bool TstLocalSiteE2e::serveSiteInZone(const QString& zone)
 }
 
 bool TstLocalSiteE2e::serveSiteChanged(const QString& name, const std::function<void(QJsonObject&)>& change,
-                                       const QStringList& more)
+                                       const QStringList& more, const QString& source)
 {
-    QFile source(QString::fromUtf8(KESL_SITE_FILE));
-    if (!source.open(QIODevice::ReadOnly))
+    QFile described(source);
+    if (!described.open(QIODevice::ReadOnly))
         return false;
-    QJsonObject site = QJsonDocument::fromJson(source.readAll()).object();
+    QJsonObject site = QJsonDocument::fromJson(described.readAll()).object();
     change(site);
     QFile changed(m_dir->filePath(name));
     if (!changed.open(QIODevice::WriteOnly))
@@ -1690,7 +1691,9 @@ void TstLocalSiteE2e::setUpWizardAddsTheSitesFoundCameras()
 // the page chooses it; its pencil opens it again, renamed it stays the one chosen and the site
 // keeps the new name. The NAS button opens the network-storage form (no NAS server known yet): the
 // site's storage takes the logon typed, its root lists its folders, "Recordings" is opened and
-// selected, and it joins the volumes chosen beside the data volume. Ready to use adds both folders
+// selected, and it joins the volumes chosen beside the data volume, the gauge of its disk as high
+// as the share of the storage the site reports used (the pixels above and below its top on the
+// screen agree). Ready to use adds both folders
 // to the site's recording group, inserts the camera and applies the template's schedule: the wizard
 // finishes and goes, the site lists the camera in the group and applies that schedule.
 void TstLocalSiteE2e::emptySiteLeadsThroughTheDatabasePathIntoTheSetUpWizard()
@@ -1759,9 +1762,36 @@ void TstLocalSiteE2e::emptySiteLeadsThroughTheDatabasePathIntoTheSetUpWizard()
                    // no NAS server known yet: the form
                    {"E2E qml emptysite nas state=addServer title=New NAS storage domain=Host ready", f[12]},
                    {R"(E2E qml emptysite nas path=\\\\192.168.20.50 folders=Backup,Recordings up=false servers=1 open)", f[13]},
-                   {R"(E2E qml emptysite nas path=\\\\192.168.20.50\\Recordings folders=Site A up=true servers=1 select)", f[14]},
-                   {R"(E2E qml emptysite volumes=C:,D:\*,\\\\192.168.20.50\\Recordings\* ready=Ready to use ready)", f[15]}},
+                   {R"(E2E qml emptysite nas path=\\\\192.168.20.50\\Recordings folders=Site A up=true servers=1 select)", f[14]}},
                   "E2E qml emptysite stuck", "E2E qml emptysite");
+    if (QTest::currentTestFailed())
+        return;
+    // the folder's disk shows how much of the storage is used, as the site measures it: the gauge's
+    // height that share of its 28-pixel track, blue below four fifths used; on the screen, the track
+    // shows two pixels above the gauge's top and the gauge two pixels below it
+    const QString volumes = R"(E2E qml emptysite volumes=C:,D:\*,\\\\192.168.20.50\\Recordings\* ready=Ready to use )";
+    const QRegularExpression gauge(volumes + R"(gauge=([\d.]+) track=(\d+),(\d+) ready)");
+    QTRY_VERIFY2_WITH_TIMEOUT(gauge.match(log()).hasMatch() || log().contains("E2E qml emptysite stuck"),
+                              qPrintable(linesOf("E2E qml emptysite")), 60000);
+    const QRegularExpressionMatch shown = gauge.match(log());
+    QVERIFY2(shown.hasMatch(), qPrintable(linesOf("E2E qml emptysite")));
+    QFile empty(QString::fromUtf8(KESL_EMPTY_SITE_FILE));
+    QVERIFY(empty.open(QIODevice::ReadOnly));
+    const QJsonObject nas = QJsonDocument::fromJson(empty.readAll()).object().value("networkStorage").toArray()[0].toObject();
+    const double used = 1.0 - nas.value("availableKb").toDouble() / nas.value("sizeKb").toDouble();
+    QVERIFY2(used > 0.1 && used < 0.8, "the site's storage is to be partly used, below the orange share");
+    QCOMPARE(shown.captured(1), QString::number(28 * used, 'f', 2));
+    const int top = shown.captured(3).toInt() + 28 - qRound(28 * used);
+    const auto onTrack = [&shown](int y) {
+        return QRegularExpression(R"((\d+),(\d+))").match(QStringLiteral("%1,%2").arg(shown.captured(2).toInt() + 3).arg(y));
+    };
+    expectScreenColour(onTrack(top - 2), 1, QColor("#44494e"), 20);
+    if (QTest::currentTestFailed())
+        return;
+    expectScreenColour(onTrack(top + 2), 1, QColor("#3598db"), 20);
+    if (QTest::currentTestFailed())
+        return;
+    pointFromLog(volumes + "gauge=[\\d.]+ track=\\d+,\\d+ ready", "E2E qml emptysite stuck", f[15]);
     if (QTest::currentTestFailed())
         return;
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml emptysite finished") || log().contains("E2E qml emptysite stuck")
@@ -1776,6 +1806,56 @@ void TstLocalSiteE2e::emptySiteLeadsThroughTheDatabasePathIntoTheSetUpWizard()
     QVERIFY(!log().contains("Wr0ng-pass"));
     QVERIFY(!log().contains("L0bby-Cam"));
     QVERIFY(!log().contains("N4s-pass"));
+}
+
+// A new server that keeps two recording-schedule templates already (the site's "Office hours" and
+// "Nights") and its database folder: the set-up wizard opens on its device page at the first
+// sign-in. A click chooses the camera the site authorised already and Next leads to the recording
+// options, whose buttons show both templates after the built-ins. A click chooses "Nights"; its
+// pencil opens its edit panel on its grid; Delete asks whether to delete it, and the question's
+// Delete has the site delete it: the panel goes, the buttons show "Office hours" alone after the
+// built-ins with "Continuous recordings" chosen again, and the site keeps "Office hours" alone.
+void TstLocalSiteE2e::setUpWizardDeletesASavedTemplateOnTheSite()
+{
+    QFile described(QString::fromUtf8(KESL_SITE_FILE));
+    QVERIFY(described.open(QIODevice::ReadOnly));
+    const QJsonValue templates = QJsonDocument::fromJson(described.readAll()).object().value("scheduleTemplates");
+    QVERIFY(serveSiteChanged(
+        "templates.json",
+        [&templates](QJsonObject& site) {
+            QJsonObject server = site.value("server").toObject();
+            server.insert("databasePath", "D:\\Database");
+            site.insert("server", server);
+            site.insert("scheduleTemplates", templates);
+        },
+        {}, QString::fromUtf8(KESL_EMPTY_SITE_FILE)));
+    QStringList f;
+    for (const char* name : {"row", "next", "pencil", "delete", "confirm", "choose"})
+        f << m_dir->filePath(QStringLiteral("template-") + QLatin1String(name));
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|clickfile:%6|clickfile:%3|clickfile:%4|clickfile:%5")
+            .arg(f[0], f[1], f[2], f[3], f[4], f[5]),
+        probe("WizardTemplateProbe.qml"));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml wizardtemplate devices") || log().contains("E2E qml wizardtemplate stuck"),
+                              qPrintable(stateLines().right(1500)), 120000);
+    pointsFromLog({{"E2E qml wizardtemplate devices rows=192.168.10.21:1,192.168.10.40:3,192.168.10.5:2 choose", f[0]},
+                   {"E2E qml wizardtemplate chosen=FD_1 next", f[1]},
+                   {R"(E2E qml wizardtemplate options step=2 templates=Continuous recordings\*\|Events only\|None\|Customize)"
+                    R"(\|Nights\|Office hours choose)",
+                    f[5]},
+                   {R"(E2E qml wizardtemplate chosen templates=Continuous recordings\|Events only\|None\|Customize)"
+                    R"(\|Nights\*\|Office hours type=2 edit)",
+                    f[2]},
+                   {"E2E qml wizardtemplate edit title=Edit schedule template name=Nights regions=0-7/0-6/Event delete", f[3]},
+                   {R"(E2E qml wizardtemplate confirm question=Delete this template\? action=Delete delete)", f[4]}},
+                  "E2E qml wizardtemplate stuck", "E2E qml wizardtemplate");
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml wizardtemplate deleted") || log().contains("E2E qml wizardtemplate stuck"),
+                              qPrintable(linesOf("E2E qml wizardtemplate")), 60000);
+    QVERIFY2(log().contains("E2E qml wizardtemplate deleted templates=Continuous recordings*|Events only|None|Customize"
+                            "|Office hours type=0 site=Office hours"),
+             qPrintable(linesOf("E2E qml wizardtemplate")));
 }
 
 // The dashboard in the program, driven by pointer: the toolbar's applications, then "Dashboard",
