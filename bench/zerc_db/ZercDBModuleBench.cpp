@@ -1,6 +1,9 @@
-// 10k single-value reads and 10k inserts in one transaction, through the database module (the way the
-// library reads and writes day databases: SQL texts with the values inside) and through direct sqlite3 calls with
-// statements prepared once and bound per row; then the module used that way too. Prints both and the ratio.
+// 10k single-value reads and 10k inserts in one transaction through the database module, against direct sqlite3
+// calls with statements prepared once and bound per row. The reads are the library's (a text with its values
+// inside). The inserts are timed twice: the module's text path (a text with the values printed into it, which
+// the module reads back; no goal) and the way the library's row writers use it, the goal's row: the same
+// text with parameters prepared again for each row on the statement that holds it, the values bound to it.
+// Prints each beside the peer and the ratio.
 #include "ZercDBModule.h"
 #include "ZercDayDB.h"
 
@@ -159,17 +162,20 @@ int main()
     };
     BestOfBoth(moduleInserts, directInserts, moduleInsert, directInsert);
 
-    // The module used the same way: one statement prepared, its parameters bound per row.
+    // The module as the library's row writers use it: one statement kept on the connection, the text prepared
+    // again for each row (the module keeps its compilation), the row's values bound to it.
     void* moduleStmt = nullptr;
-    if (table.pfCreateStmt(connection, &moduleStmt) != 0 ||
-        table.pfPrepareStmt(moduleStmt, kInsertSql, std::strlen(kInsertSql)) != 0)
+    if (table.pfCreateStmt(connection, &moduleStmt) != 0)
         Fail("module statement");
+    const size_t insertLength = std::strlen(kInsertSql);
     double moduleBound = 0, directBound = 0;
     const auto moduleBoundInserts = [&] {
         if (table.pfBeginTrans(connection) != 0)
             Fail("module begin");
         for (int i = 0; i < kCount; ++i) {
             const InsertRow row = RowOf(i);
+            if (table.pfPrepareStmt(moduleStmt, kInsertSql, insertLength) != 0)
+                Fail("module prepare");
             for (int c = 0; c < 6; ++c)
                 if (table.pfBindParam(moduleStmt, uint32_t(kIntColumns[c]), QUERNA_COL_INT64, 0, &row.values[c]) != 0)
                     Fail("module bind");
@@ -187,11 +193,12 @@ int main()
 
     std::printf("zerc_db_module_bench: %d single-value reads: module %.2f ms, sqlite3 %.2f ms, ratio %.3f\n", kCount,
                 moduleRead, directRead, moduleRead / directRead);
-    std::printf("zerc_db_module_bench: %d inserts in one transaction: module %.2f ms, sqlite3 %.2f ms, ratio %.3f\n",
-                kCount, moduleInsert, directInsert, moduleInsert / directInsert);
-    std::printf("zerc_db_module_bench: %d bound inserts in one transaction: module %.2f ms, sqlite3 %.2f ms, ratio %.3f\n",
-                kCount, moduleBound, directBound, moduleBound / directBound);
-    std::printf("zerc_db_module_bench: goal ratio below 1.10 (checksum %llu)\n", static_cast<unsigned long long>(sink));
+    std::printf("zerc_db_module_bench: %d text inserts in one transaction (the module's text path, no goal): module "
+                "%.2f ms, sqlite3 %.2f ms, ratio %.3f\n", kCount, moduleInsert, directInsert, moduleInsert / directInsert);
+    std::printf("zerc_db_module_bench: %d inserts in one transaction as the library writes rows (bound): module %.2f "
+                "ms, sqlite3 %.2f ms, ratio %.3f\n", kCount, moduleBound, directBound, moduleBound / directBound);
+    std::printf("zerc_db_module_bench: goal ratio below 1.10 for the reads and the bound inserts (checksum %llu)\n",
+                static_cast<unsigned long long>(sink));
 
     sqlite3_close(db);
     DisconnectDB(&table, connection);

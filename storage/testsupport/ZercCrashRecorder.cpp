@@ -17,7 +17,8 @@
 //
 // Every event is one line on standard output, written with write(2) straight into the pipe, so a kill loses
 // none of the lines written before it:
-//   e <n> <exec|prep|conn|begin|commit|rollback> <SQL text or path, first 400 bytes>
+//   e <n> <exec|prep|run|conn|begin|commit|rollback> <SQL text or path, first 400 bytes> (run: a prepared
+//                        write run, its text with the values bound to it in place of its parameters)
 //   p <n> <packet index> <status hex>
 //   c <n> <location> <record start> <record end> <camera start> <camera end> <size> <path>   (ms since 1970)
 //   r <n> start | r <n> done          the recycler's date pass around it
@@ -44,10 +45,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -114,10 +118,74 @@ QUERNA_STATUS Execute(void* c, const char* sql, size_t length)
     const uint64_t n = Event("exec", sql, length);
     return After(n, g_real.pfExecute(c, sql, length));
 }
+// The texts prepared on each statement and the values bound to them: a write run through a statement is
+// logged as the text would read with its values written in.
+struct BoundText {
+    std::string sql;
+    std::map<uint32_t, std::string> values;
+};
+std::mutex g_boundLock;
+std::map<void*, BoundText> g_bound;
+
 QUERNA_STATUS Prepare(void* s, const char* sql, size_t length)
 {
+    {
+        std::lock_guard<std::mutex> lock(g_boundLock);
+        g_bound[s] = BoundText{std::string(sql ? sql : "", sql ? length : 0), {}};
+    }
     const uint64_t n = Event("prep", sql, length);
     return After(n, g_real.pfPrepareStmt(s, sql, length));
+}
+QUERNA_STATUS BindParam(void* s, uint32_t index, uint32_t kind, uint32_t reserved, const void* value)
+{
+    std::string text = "NULL";
+    if (value && kind == QUERNA_COL_TEXT) {
+        text = "'";
+        for (const char* c = static_cast<const char*>(value); *c; ++c)
+            text += *c == '\'' ? std::string("''") : std::string(1, *c);
+        text += "'";
+    } else if (value) {
+        int64_t number = 0;
+        if (kind == QUERNA_COL_INT16)
+            number = *static_cast<const int16_t*>(value);
+        else if (kind == QUERNA_COL_INT32)
+            number = *static_cast<const int32_t*>(value);
+        else
+            number = *static_cast<const int64_t*>(value);
+        text = std::to_string(number);
+    }
+    {
+        std::lock_guard<std::mutex> lock(g_boundLock);
+        g_bound[s].values[index] = text;
+    }
+    return g_real.pfBindParam(s, index, kind, reserved, value);
+}
+QUERNA_STATUS RunStmt(void* s)
+{
+    std::string text;
+    {
+        std::lock_guard<std::mutex> lock(g_boundLock);
+        const BoundText& b = g_bound[s];
+        for (size_t i = 0; i < b.sql.size(); ++i) {
+            size_t end = i + 1;
+            while (b.sql[i] == '?' && end < b.sql.size() && std::isdigit(static_cast<unsigned char>(b.sql[end])))
+                ++end;
+            const auto value = end > i + 1 ? b.values.find(uint32_t(std::stoul(b.sql.substr(i + 1, end - i - 1))))
+                                           : b.values.end();
+            if (value == b.values.end()) {
+                text += b.sql[i];
+                continue;
+            }
+            text += value->second;
+            i = end - 1;
+        }
+    }
+    const size_t start = text.find_first_not_of(' ');
+    const std::string head = start == std::string::npos ? std::string() : text.substr(start, 6);
+    if (head != "INSERT" && head != "UPDATE" && head != "DELETE")
+        return g_real.pfRunStmt(s);
+    const uint64_t n = Event("run", text.c_str(), text.size());
+    return After(n, g_real.pfRunStmt(s));
 }
 QUERNA_STATUS Connect(void* c, const char* path, const char* user, const char* password, uint32_t flag)
 {
@@ -268,6 +336,9 @@ int main(int argc, char** argv)
     g_real = db->tDBFunctions;
     db->tDBFunctions.pfExecute = &Execute;
     db->tDBFunctions.pfPrepareStmt = &Prepare;
+    if (g_real.pfBindParam)
+        db->tDBFunctions.pfBindParam = &BindParam;
+    db->tDBFunctions.pfRunStmt = &RunStmt;
     db->tDBFunctions.pfConnect = &Connect;
     db->tDBFunctions.pfBeginTrans = &Begin;
     db->tDBFunctions.pfCommit = &Commit;

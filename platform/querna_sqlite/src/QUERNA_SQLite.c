@@ -12,7 +12,8 @@
  *  - a released read statement stays prepared, reset (so it holds no lock) and with its parameters
  *    cleared, among the connection's last few; preparing the same text again takes it back instead of
  *    compiling the text anew. A query asked again with other values through bound parameters thus
- *    costs no compilation;
+ *    costs no compilation; so does any text, reading or writing, prepared again on the statement that
+ *    holds it (started over, its parameters and result columns unbound);
  *  - plain text that is one single-row INSERT of plain values (INSERT INTO t(a, b) VALUES(12, 'x''y',
  *    NULL)) runs through a statement compiled once per connection with its integer and text values as
  *    parameters, kept among the connection's last few shapes: rows written one text each cost a bind
@@ -126,7 +127,8 @@ enum QuernaEntry {
  * QUERNA_SQLITE_FAULT holds rules separated by ';':
  *   <entry>@<n>   fail the n-th call (counted from 1) of that entry
  *   <entry>@*     fail every call of that entry
- *   sql~<text>    fail execute and prepare calls whose SQL text contains <text>
+ *   sql~<text>    fail execute and prepare calls whose SQL text contains <text>, and runs of prepared
+ *                 statements whose text with its bound values written in (SQLite's expanded form) does
  * Entry names: entry init connect disconnect execute create_stmt prepare run bind bind_param fetch
  * fetch_next read_column begin rollback commit. Counting starts again whenever the variable's value changes; a rule
  * of any other form (such as "#3") is ignored, which makes a repeated setting distinct.
@@ -913,6 +915,18 @@ static QUERNA_STATUS q_prepare_stmt(void* statement, const char* sql, size_t len
     FAULT(E_PREPARE, sql, length);
     if (length > (size_t)0x7FFFFFFF)
         return QUERNA_E_INVALID_ARG;
+    /* The text this statement holds already (a row writer preparing its text for every row): started
+     * over and unbound, as a new compilation would be, without compiling it again. */
+    if (s->stmt && s->sql && s->sql_length == length && memcmp(s->sql, sql, length) == 0) {
+        free_row_texts(s);
+        sqlite3_reset(s->stmt);
+        sqlite3_clear_bindings(s->stmt);
+        if (s->bindings)
+            memset(s->bindings, 0, (size_t)s->binding_count * sizeof *s->bindings);
+        s->row_pending = s->has_row = s->done = 0;
+        s->state = STMT_PREPARED;
+        return QUERNA_S_OK;
+    }
     reset_statement(s);
     sqlite3* db = s->connection->db;
     s->stmt = take_prepared(s->connection, sql, length, &s->sql);
@@ -954,7 +968,15 @@ static QUERNA_STATUS q_run_stmt(void* statement)
         return QUERNA_E_INVALID_ARG;
     if (s->state == STMT_EMPTY || !s->stmt)
         return QUERNA_E_WRONG_STATE;
-    FAULT(E_RUN, NULL, 0);
+#ifdef QUERNA_FAULT_INJECTION
+    {
+        char* expanded = sqlite3_expanded_sql(s->stmt);
+        const int fail = fault_check(E_RUN, expanded, expanded ? strlen(expanded) : 0);
+        sqlite3_free(expanded);
+        if (fail)
+            return QUERNA_E_INJECTED;
+    }
+#endif
     free_row_texts(s);
     sqlite3_reset(s->stmt);
     s->row_pending = s->has_row = s->done = 0;

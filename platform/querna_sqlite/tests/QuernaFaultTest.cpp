@@ -38,9 +38,21 @@ TEST(QuernaFault, RulesPickCallsAndTexts)
     EXPECT_EQ(exec("CREATE TABLE b(x)"), 0u);
     EXPECT_EQ(exec("CREATE INDEX idx_b ON b(x)"), QUERNA_E_INJECTED);
 
-    setenv("QUERNA_SQLITE_FAULT", "fetch@*", 1);
+    // A text rule meets a run too, in the statement's text with the values bound to it written in.
+    setenv("QUERNA_SQLITE_FAULT", "sql~VALUES(7, 'it''s')", 1);
     void* stmt = nullptr;
     ASSERT_EQ(fn.pfCreateStmt(conn, &stmt), 0u);
+    const char* insert = "INSERT INTO a(x, y) VALUES(?1, ?2)";
+    ASSERT_EQ(exec("ALTER TABLE a ADD COLUMN y"), 0u);
+    int64_t number = 7;
+    for (const char* text : {"it's", "its"}) {
+        ASSERT_EQ(fn.pfPrepareStmt(stmt, insert, strlen(insert)), 0u);
+        ASSERT_EQ(fn.pfBindParam(stmt, 1, QUERNA_COL_INT64, 0, &number), 0u);
+        ASSERT_EQ(fn.pfBindParam(stmt, 2, QUERNA_COL_TEXT, 0, text), 0u);
+        EXPECT_EQ(fn.pfRunStmt(stmt), std::string(text) == "it's" ? QUERNA_E_INJECTED : 0u) << text;
+    }
+
+    setenv("QUERNA_SQLITE_FAULT", "fetch@*", 1);
     ASSERT_EQ(fn.pfPrepareStmt(stmt, "SELECT 1", 8), 0u);
     ASSERT_EQ(fn.pfRunStmt(stmt), 0u);
     EXPECT_EQ(fn.pfPreFetchStmt(stmt), QUERNA_E_INJECTED);

@@ -221,6 +221,54 @@ TEST_F(Module, KeptStatementsSeeNewDataStartUnboundAndHoldNoLock)
     sqlite3_close(writer);
 }
 
+// A text prepared again on the statement that holds it, as a row writer does for every row: the statement
+// starts over with nothing bound (parameters and result columns), also after another connection changed the
+// table under it, and a read standing on a row lets its lock go.
+TEST_F(Module, TextPreparedAgainOnItsStatementStartsOverUnbound)
+{
+    const std::string path = db();
+    open(path);
+    ASSERT_EQ(exec("CREATE TABLE t(a INTEGER)"), 0u);
+    const std::string insert = "INSERT INTO t(a) VALUES(?1)";
+    const int64_t one = 1, two = 2;
+    ASSERT_EQ(fn.pfCreateStmt(conn, &stmt), 0u);
+    ASSERT_EQ(fn.pfPrepareStmt(stmt, insert.c_str(), insert.size()), 0u);
+    ASSERT_EQ(fn.pfBindParam(stmt, 1, QUERNA_COL_INT64, 0, &one), 0u);
+    ASSERT_EQ(fn.pfRunStmt(stmt), 0u);
+    ASSERT_EQ(fn.pfPrepareStmt(stmt, insert.c_str(), insert.size()), 0u);
+    ASSERT_EQ(fn.pfRunStmt(stmt), 0u);  // nothing bound: NULL
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "ALTER TABLE t ADD COLUMN b TEXT DEFAULT 'x'", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(fn.pfPrepareStmt(stmt, insert.c_str(), insert.size()), 0u);
+    ASSERT_EQ(fn.pfBindParam(stmt, 1, QUERNA_COL_INT64, 0, &two), 0u);
+    ASSERT_EQ(fn.pfRunStmt(stmt), 0u);
+
+    const std::string read = "SELECT coalesce(a, -1), b FROM t ORDER BY rowid";
+    int64_t a = 0;
+    ASSERT_EQ(fn.pfPrepareStmt(stmt, read.c_str(), read.size()), 0u);
+    ASSERT_EQ(fn.pfBindResultCol(stmt, 1, QUERNA_COL_INT64, 0, &a), 0u);
+    ASSERT_EQ(fn.pfRunStmt(stmt), 0u);
+    ASSERT_EQ(fn.pfPreFetchStmt(stmt), 0u);
+    EXPECT_EQ(a, 1);
+    EXPECT_NE(sqlite3_exec(other, "INSERT INTO t(a) VALUES(9)", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(fn.pfPrepareStmt(stmt, read.c_str(), read.size()), 0u);
+    EXPECT_EQ(sqlite3_exec(other, "INSERT INTO t(a) VALUES(9)", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(fn.pfRunStmt(stmt), 0u);
+    a = 0;
+    std::string rows;
+    for (QUERNA_STATUS st = fn.pfPreFetchStmt(stmt); st == 0; st = fn.pfFetchStmt(stmt)) {
+        const char* first = nullptr;
+        const char* second = nullptr;
+        ASSERT_EQ(fn.pfGetColumn(stmt, 1, QUERNA_COL_TEXT, 0, &first), 0u);
+        ASSERT_EQ(fn.pfGetColumn(stmt, 2, QUERNA_COL_TEXT, 0, &second), 0u);
+        rows += std::string(first) + ":" + second + " ";
+    }
+    EXPECT_EQ(a, 0) << "a result column bound before the text was prepared again";
+    EXPECT_EQ(rows, "1:x -1:x 2:x 9:x ");
+    sqlite3_close(other);
+}
+
 TEST_F(Module, NoRowLeavesDestinationsUntouched)
 {
     open(db());

@@ -136,6 +136,63 @@ void ConnectionStatementKeeper::Detach(void*& connection, void*& statement)
     m_connection = m_statement = nullptr;
 }
 
+ZRESULT CRowWriter::Run(void* connection, std::initializer_list<Value> values)
+{
+    if (!connection)
+        return E_ZERC_DB_ACCESS;
+    if (!m_table->pfBindParam) {
+        std::string sql;
+        sql.reserve(m_sql.size() + 16 * values.size());
+        for (size_t i = 0; i < m_sql.size(); ++i) {
+            size_t end = i + 1;
+            while (m_sql[i] == '?' && end < m_sql.size() && m_sql[end] >= '0' && m_sql[end] <= '9')
+                ++end;
+            const size_t index = end > i + 1 ? std::stoul(m_sql.substr(i + 1, end - i - 1)) : 0;
+            if (index == 0 || index > values.size()) {
+                sql += m_sql[i];
+                continue;
+            }
+            const Value& v = values.begin()[index - 1];
+            sql += v.text ? QuoteSQLText(*v.text) : std::to_string(v.number);
+            i = end - 1;
+        }
+        return DBStatus(m_table->pfExecute(connection, sql.c_str(), sql.size()));
+    }
+    if (m_statement && m_connection != connection)
+        Release();
+    ZRESULT sc = ZERC_OK;
+    if (!m_statement) {
+        sc = DBStatus(m_table->pfCreateStmt(connection, &m_statement));
+        if (ZERC_FAILED(sc) || !m_statement) {
+            m_statement = nullptr;
+            return ZERC_FAILED(sc) ? sc : E_ZERC_DB_ACCESS;
+        }
+        m_connection = connection;
+    }
+    // Prepared again for every row: the module keeps the compiled text on the statement that holds it,
+    // and the row starts with nothing of the last one bound.
+    sc = DBStatus(m_table->pfPrepareStmt(m_statement, m_sql.c_str(), m_sql.size()));
+    uint32_t index = 0;
+    for (const Value& v : values) {
+        if (ZERC_FAILED(sc))
+            break;
+        ++index;
+        sc = v.text ? DBStatus(m_table->pfBindParam(m_statement, index, ZERC_DB_COL_TEXT, 0, v.text->c_str()))
+                    : DBStatus(m_table->pfBindParam(m_statement, index, ZERC_DB_COL_INT64, 0, &v.number));
+    }
+    if (!ZERC_FAILED(sc))
+        sc = DBStatus(m_table->pfRunStmt(m_statement));
+    return sc;
+}
+
+void CRowWriter::Release()
+{
+    if (m_statement)
+        m_table->pfReleaseStmt(&m_statement);
+    m_statement = nullptr;
+    m_connection = nullptr;
+}
+
 bool IsTZDSOffsetDB(const TQUERNASO_WORKING_FN* table, void* connection)
 {
     if (!table || !connection)

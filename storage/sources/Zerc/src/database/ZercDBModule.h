@@ -5,6 +5,7 @@
 #include "QUERNA_SQLite.h"
 #include "ZercStatus.h"
 
+#include <initializer_list>
 #include <string>
 
 // Database module kinds: only SQLite through libQUERNA_SQLite is offered.
@@ -74,6 +75,40 @@ private:
     const TQUERNASO_WORKING_FN* m_table;
     void* m_connection;
     void* m_statement;
+};
+
+// One row written by a fixed text with numbered parameters ("?1", "?2", ...; never inside a literal) on
+// the connection it is given, again and again with other values. Its statement is made on that connection
+// the first time and kept: the module compiles the text once, each row binds its values to it, and a
+// value is stored exactly as given, whatever its characters. Release() lets the statement go; it must be
+// called before the connection it was made on is closed (another connection makes another one). A module
+// without the bind entry gets the values written into the text (numbers as they are, texts quoted) and
+// run as plain text. Run answers the module's status, E_ZERC_DB_ACCESS for a NULL connection.
+class CRowWriter {
+public:
+    // A value for one parameter: an integer, or a text that must outlive the Run call.
+    struct Value {
+        Value(int64_t n) : number(n) {}
+        Value(const std::string& t) : text(&t) {}
+        int64_t number = 0;
+        const std::string* text = nullptr;
+    };
+
+    CRowWriter(const TQUERNASO_WORKING_FN* table, std::string sql) : m_table(table), m_sql(std::move(sql)) {}
+    ~CRowWriter() { Release(); }
+    CRowWriter(const CRowWriter&) = delete;
+    CRowWriter& operator=(const CRowWriter&) = delete;
+
+    // Value i for parameter i + 1.
+    ZRESULT Run(void* connection, std::initializer_list<Value> values);
+    void Release();
+    const std::string& Text() const { return m_sql; }
+
+private:
+    const TQUERNASO_WORKING_FN* m_table;
+    std::string m_sql;
+    void* m_connection = nullptr;
+    void* m_statement = nullptr;
 };
 
 // Whether an open day database keeps zone and daylight-saving columns in seconds: its info value

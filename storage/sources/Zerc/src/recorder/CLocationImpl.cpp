@@ -246,7 +246,10 @@ CLocationImpl::~CLocationImpl()
 
 void CLocationImpl::DisconnectDay()
 {
-    // The metadata connection belongs to the same day and storage: it goes with the day connection.
+    // The metadata connection belongs to the same day and storage: it goes with the day connection, and
+    // so do the rows' statements kept on it.
+    m_diskMap.ReleaseStatements();
+    m_interval.ReleaseStatements();
     Utility::DisconnectDB(m_table, m_dayConnection);
     m_metaConnection.reset();
     HoldDate(std::string());

@@ -6,6 +6,7 @@
 #include "QUERNA_SQLite.h"
 #include "ZercFrameChecksum.h"
 #include "ZercDBHandle.h"
+#include "ZercDBModule.h"
 #include "ZercLocation.h"
 
 #include <boost/filesystem/path.hpp>
@@ -106,7 +107,7 @@ private:
 
 class CMediaFileDiskMap {
 public:
-    explicit CMediaFileDiskMap(const TQUERNASO_WORKING_FN* table) : m_table(table) {}
+    explicit CMediaFileDiskMap(const TQUERNASO_WORKING_FN* table);
     void Open(void* connection, uint32_t intervalSerial, const std::string& folder, const std::string& fileName,
               const TZERC_TIMEPOINT_TZDS& recordTime, const TZERC_TIMEPOINT_TZDS& cameraTime);
     void UpdateFileName(void* connection, const std::string& fileName);
@@ -118,6 +119,8 @@ public:
     // The size of a file closed after its row was (at an interval's end, the file going on, then no row
     // for it again): written into that row, the file's last. 0 when there is no such row.
     ZRESULT CloseLastRowFile(void* connection, uint32_t fileSize);
+    // Lets the statements kept on the day connection go: called before that connection is closed.
+    void ReleaseStatements();
 
     uint64_t Serial() const { return m_mfserial; }
     const std::string& Folder() const { return m_folder; }
@@ -135,17 +138,24 @@ private:
     std::string m_fileName;
     TZERC_TIMEPOINT m_recordStart{};
     TZERC_TIMEPOINT m_cameraStart{};
+    // The rows' statements, kept on the day connection: each row binds its values.
+    Utility::CRowWriter m_insert;
+    Utility::CRowWriter m_rename;
+    Utility::CRowWriter m_end;
+    Utility::CRowWriter m_size;
 };
 
 class CTimeInterval {
 public:
-    CTimeInterval(const TQUERNASO_WORKING_FN* table, uint16_t mark) : m_table(table), m_mark(mark) {}
+    CTimeInterval(const TQUERNASO_WORKING_FN* table, uint16_t mark);
     void Open(void* connection, const std::string& folder, const TZERC_TIMEPOINT_TZDS& recordTime,
               const TZERC_TIMEPOINT_TZDS& cameraTime);
     ZRESULT UpdateEndTime(void* connection, const TZERC_TIMEPOINT& endRecord, const TZERC_TIMEPOINT& endCamera,
                           uint16_t isRecording);
     void DeleteFromDB(void* connection);
     void Forget();
+    // Lets the statements kept on the day connection go: called before that connection is closed.
+    void ReleaseStatements();
 
     uint32_t Serial() const { return m_serial; }
     uint16_t Mark() const { return m_mark; }
@@ -166,6 +176,9 @@ private:
     TZERC_TIMEPOINT m_recordStart{};
     TZERC_ZONE_FIELDS m_recordZone{};
     TZERC_ZONE_FIELDS m_cameraZone{};
+    // The interval row's statements, kept on the day connection: each row binds its values.
+    Utility::CRowWriter m_insert;
+    Utility::CRowWriter m_end;
 };
 
 class CLocationImpl {

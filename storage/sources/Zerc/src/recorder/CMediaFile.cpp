@@ -335,6 +335,23 @@ ETrackCheck CMediaFile::CheckTrackStatus(uint32_t slot, const TZERC_TIMEPOINT_TZ
 
 // ---------------------------------------------------------------- CMediaFileDiskMap
 
+CMediaFileDiskMap::CMediaFileDiskMap(const TQUERNASO_WORKING_FN* table)
+    : m_table(table),
+      m_insert(table, "INSERT INTO mediafilediskmap(intervalserial, pathname, startrecordtime, startrecordtimemsec, "
+                      "startcameratime, startcameratimemsec) VALUES(?1, ?2, ?3, ?4, ?5, ?6)"),
+      m_rename(table, "UPDATE mediafilediskmap SET pathname = ?1 WHERE mfserial = ?2"),
+      m_end(table, "UPDATE mediafilediskmap SET endrecordtime = ?1, endrecordtimemsec = ?2, endcameratime = ?3, "
+                   "endcameratimemsec = ?4, filesize = ?5 WHERE mfserial = ?6"),
+      m_size(table, "UPDATE mediafilediskmap SET filesize = ?1 WHERE mfserial = ?2")
+{
+}
+
+void CMediaFileDiskMap::ReleaseStatements()
+{
+    for (Utility::CRowWriter* writer : {&m_insert, &m_rename, &m_end, &m_size})
+        writer->Release();
+}
+
 void CMediaFileDiskMap::Forget()
 {
     m_mfserial = 0;
@@ -361,12 +378,8 @@ void CMediaFileDiskMap::Open(void* connection, uint32_t intervalSerial, const st
     if (sc != ZERC_OK)
         ZERC_LOG_WARNING("CMediaFileImpl::InsertIntoDB - begin transaction scRet: %x", unsigned(sc));
     if (sc == ZERC_OK) {
-        char sql[1024];
-        std::snprintf(sql, sizeof sql, "INSERT INTO mediafilediskmap(intervalserial, pathname, startrecordtime, "
-                      "startrecordtimemsec, startcameratime, startcameratimemsec) VALUES(%u, %s, %u, %u, %u, %u)",
-                      intervalSerial, Utility::QuoteSQLText(fileName).c_str(), recordTime.dwSec, recordTime.dwMSec,
-                      cameraTime.dwSec, cameraTime.dwMSec);
-        sc = Exec(m_table, connection, sql);
+        sc = m_insert.Run(connection, {intervalSerial, fileName, recordTime.dwSec, recordTime.dwMSec, cameraTime.dwSec,
+                                       cameraTime.dwMSec});
         if (sc != ZERC_OK)
             ZERC_LOG_WARNING("CMediaFileImpl::InsertIntoDB - insert into mediafilediskmap scRet: %x", unsigned(sc));
     }
@@ -399,10 +412,7 @@ void CMediaFileDiskMap::Open(void* connection, uint32_t intervalSerial, const st
 void CMediaFileDiskMap::UpdateFileName(void* connection, const std::string& fileName)
 {
     m_fileName = fileName;
-    char sql[1024];
-    std::snprintf(sql, sizeof sql, "UPDATE mediafilediskmap SET pathname = %s WHERE mfserial = %u",
-                  Utility::QuoteSQLText(fileName).c_str(), unsigned(m_mfserial));
-    const ZRESULT sc = Exec(m_table, connection, sql);
+    const ZRESULT sc = m_rename.Run(connection, {fileName, uint32_t(m_mfserial)});
     if (ZERC_FAILED(sc)) {
         ZERC_LOG_WARNING("CMediaFileDiskMap::UpdateFileName - MFSerial: %llu with path: %s update file name: %s scRet: %x",
                          (unsigned long long)m_mfserial, m_folder.c_str(), fileName.c_str(), unsigned(sc));
@@ -415,11 +425,8 @@ ZRESULT CMediaFileDiskMap::Close(void* connection, const TZERC_TIMEPOINT& endRec
 {
     if (!m_mfserial)
         return ZERC_OK;
-    char sql[512];
-    std::snprintf(sql, sizeof sql, "UPDATE mediafilediskmap SET endrecordtime = %u, endrecordtimemsec = %u, "
-                  "endcameratime = %u, endcameratimemsec = %u, filesize = %u WHERE mfserial = %u",
-                  endRecord.dwSec, endRecord.dwMSec, endCamera.dwSec, endCamera.dwMSec, fileSize, unsigned(m_mfserial));
-    const ZRESULT sc = Exec(m_table, connection, sql);
+    const ZRESULT sc = m_end.Run(connection, {endRecord.dwSec, endRecord.dwMSec, endCamera.dwSec, endCamera.dwMSec,
+                                              fileSize, uint32_t(m_mfserial)});
     ZERC_LOG_DEBUG("CMediaFileDiskMap::Close - set mfserial: %llu with path : %s update record time: %lu.%03lu camera "
                    "time: %lu.%03lu scRet: %x", (unsigned long long)m_mfserial, m_folder.c_str(),
                    (unsigned long)endRecord.dwSec, (unsigned long)endRecord.dwMSec, (unsigned long)endCamera.dwSec,
@@ -438,8 +445,7 @@ ZRESULT CMediaFileDiskMap::CloseLastRowFile(void* connection, uint32_t fileSize)
     m_lastClosed = 0;
     if (!serial || !fileSize)
         return ZERC_OK;
-    const ZRESULT sc = Exec(m_table, connection, "UPDATE mediafilediskmap SET filesize = " + std::to_string(fileSize) +
-                                                     " WHERE mfserial = " + std::to_string(serial));
+    const ZRESULT sc = m_size.Run(connection, {fileSize, int64_t(serial)});
     if (ZERC_FAILED(sc))
         ZERC_LOG_WARNING("CMediaFileDiskMap::CloseLastRowFile - mfserial: %llu size not written scRet: %x",
                          (unsigned long long)serial, unsigned(sc));
@@ -457,6 +463,23 @@ void CMediaFileDiskMap::Close(void* connection)
 }
 
 // ---------------------------------------------------------------- CTimeInterval
+
+CTimeInterval::CTimeInterval(const TQUERNASO_WORKING_FN* table, uint16_t mark)
+    : m_table(table), m_mark(mark),
+      m_insert(table, "INSERT INTO timeinterval(startrecordtime, startrecordtimemsec, endrecordtime, endrecordtimemsec, "
+                      "recordtimezone, recorddlsaving, startcameratime, startcameratimemsec, endcameratime, "
+                      "endcameratimemsec, cameratimezone, cameradlsaving, isrecording) VALUES(?1, ?2, ?3, ?4, ?5, ?6, "
+                      "?7, ?8, ?9, ?10, ?11, ?12, ?13)"),
+      m_end(table, "UPDATE timeinterval SET endrecordtime = ?1, endrecordtimemsec = ?2, endcameratime = ?3, "
+                   "endcameratimemsec = ?4, isrecording = ?5 WHERE intervalserial = ?6")
+{
+}
+
+void CTimeInterval::ReleaseStatements()
+{
+    m_insert.Release();
+    m_end.Release();
+}
 
 void CTimeInterval::Forget()
 {
@@ -484,15 +507,10 @@ void CTimeInterval::Open(void* connection, const std::string& folder, const TZER
                              folder.c_str(), unsigned(sc));
     }
     if (sc == ZERC_OK) {
-        char sql[1024];
-        std::snprintf(sql, sizeof sql, "INSERT INTO timeinterval(startrecordtime, startrecordtimemsec, endrecordtime, "
-                      "endrecordtimemsec, recordtimezone, recorddlsaving, startcameratime, startcameratimemsec, "
-                      "endcameratime, endcameratimemsec, cameratimezone, cameradlsaving, isrecording) VALUES(%u, %u, "
-                      "%u, %u, %d, %d, %u, %u, %u, %u, %d, %d, %u)", recordTime.dwSec, recordTime.dwMSec,
-                      recordTime.dwSec, recordTime.dwMSec, recordTime.nTimeZoneOffset, recordTime.sDaylightSavingOffset,
-                      cameraTime.dwSec, cameraTime.dwMSec, cameraTime.dwSec, cameraTime.dwMSec,
-                      cameraTime.nTimeZoneOffset, cameraTime.sDaylightSavingOffset, unsigned(m_mark));
-        sc = Exec(m_table, connection, sql);
+        sc = m_insert.Run(connection, {recordTime.dwSec, recordTime.dwMSec, recordTime.dwSec, recordTime.dwMSec,
+                                       recordTime.nTimeZoneOffset, recordTime.sDaylightSavingOffset, cameraTime.dwSec,
+                                       cameraTime.dwMSec, cameraTime.dwSec, cameraTime.dwMSec,
+                                       cameraTime.nTimeZoneOffset, cameraTime.sDaylightSavingOffset, m_mark});
         if (sc != ZERC_OK)
             ZERC_LOG_WARNING("CTimeInterval::Open - insert into timeinterval with path: %s failed scRet: %x",
                              folder.c_str(), unsigned(sc));
@@ -528,11 +546,8 @@ ZRESULT CTimeInterval::UpdateEndTime(void* connection, const TZERC_TIMEPOINT& en
     // Nothing of this interval was written yet: its row keeps its start as its end.
     if (EndsBeforeStart(endRecord))
         return ZERC_OK;
-    char sql[512];
-    std::snprintf(sql, sizeof sql, "UPDATE timeinterval SET endrecordtime = %u, endrecordtimemsec = %u, endcameratime = "
-                  "%u, endcameratimemsec = %u, isrecording = %u WHERE intervalserial = %u", endRecord.dwSec,
-                  endRecord.dwMSec, endCamera.dwSec, endCamera.dwMSec, unsigned(isRecording), m_serial);
-    const ZRESULT sc = Exec(m_table, connection, sql);
+    const ZRESULT sc = m_end.Run(connection, {endRecord.dwSec, endRecord.dwMSec, endCamera.dwSec, endCamera.dwMSec,
+                                              isRecording, m_serial});
     if (ZERC_FAILED(sc))
         ZERC_LOG_WARNING("CTimeInterval::UpdateEndTime - update timeinterval set isrecording = 0 intervalSerial: %lu "
                          "RecTime: %lu.%03lu CamTime: %lu.%03lu with path: %s scRet: %x", (unsigned long)m_serial,

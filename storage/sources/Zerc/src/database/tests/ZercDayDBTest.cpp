@@ -4,10 +4,12 @@
 #include "ZercDBInfo.h"
 #include "ZercDBSchema.h"
 #include "ZercDayDB.h"
+#include "ZercDBModule.h"
 
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include <sys/resource.h>
@@ -177,6 +179,47 @@ TEST_F(DayDB, IntervalSettingsQuoteTextsAndRefuseOtherColumns)
                   "= 1 AND startrecordtimemsec = 2 failed scRet: %x",
                   static_cast<unsigned>(sc));
     EXPECT_EQ(log.count(expected), 1u) << log.dump();
+}
+
+// A row writer stores every value exactly as given on the connection it is handed, with the module's bind
+// entry or, without it, through the text; a failing row answers the same status either way, and the rows
+// after it are written.
+TEST_F(DayDB, RowWriterStoresValuesExactlyOnTheConnectionItIsGiven)
+{
+    const std::string other = dir.file("2024-03-02.db");
+    void* second = nullptr;
+    ASSERT_EQ(ConnectDB(module.fn(), second, other), 0);
+    for (void* c : {connection, second}) {
+        const std::string sql = "CREATE TABLE r(mode TEXT, n INTEGER UNIQUE, s TEXT)";
+        ASSERT_EQ(DBStatus(module.table.pfExecute(c, sql.c_str(), sql.size())), 0);
+    }
+    TQUERNASO_WORKING_FN textOnly = module.table;
+    textOnly.pfBindParam = nullptr;
+    std::map<std::string, std::vector<ZRESULT>> failures;
+    for (const auto* table : {&module.table, &textOnly}) {
+        const std::string mode = table->pfBindParam ? "bound" : "text";
+        const int64_t base = table->pfBindParam ? 0 : 100;
+        CRowWriter writer(table, "INSERT INTO r(mode, n, s) VALUES(?1, ?2, ?3)");
+        EXPECT_EQ(writer.Run(connection, {mode, base + 1, std::string("O'Brien's ?3 '; DROP TABLE r; --")}), 0) << mode;
+        EXPECT_EQ(writer.Run(second, {mode, base + 4294967295, std::string()}), 0) << mode;
+        failures[mode].push_back(writer.Run(connection, {mode, base + 1, std::string("twice")}));
+        EXPECT_EQ(writer.Run(connection, {mode, base - 2, std::string("after ''the'' failure")}), 0) << mode;
+        EXPECT_EQ(writer.Run(nullptr, {mode, base + 5, mode}), E_ZERC_DB_ACCESS) << mode;
+        CRowWriter missing(table, "INSERT INTO missing(n) VALUES(?1)");
+        failures[mode].push_back(missing.Run(connection, {base}));
+        writer.Release();
+        missing.Release();
+    }
+    EXPECT_EQ(failures["bound"], failures["text"]);
+    EXPECT_EQ(failures["bound"], (std::vector<ZRESULT>{ZRESULT(0x804D0813), ZRESULT(0x804D0001)}));
+    DisconnectDB(module.fn(), second);
+    EXPECT_EQ(Query(path, "SELECT mode, n, s FROM r ORDER BY rowid"),
+              (Rows{{"bound", "1", "O'Brien's ?3 '; DROP TABLE r; --"},
+                    {"bound", "-2", "after ''the'' failure"},
+                    {"text", "101", "O'Brien's ?3 '; DROP TABLE r; --"},
+                    {"text", "98", "after ''the'' failure"}}));
+    EXPECT_EQ(Query(other, "SELECT mode, n, s FROM r ORDER BY rowid"),
+              (Rows{{"bound", "4294967295", ""}, {"text", "4294967395", ""}}));
 }
 
 TEST(DayDBDates, DateTexts)

@@ -77,7 +77,7 @@ using Rows = std::vector<std::vector<std::string>>;
 struct LogLine {
     char type = 0;      // e p c f r s k x
     uint64_t n = 0;     // event number
-    std::string kind;   // e: exec prep conn ...; r: start done
+    std::string kind;   // e: exec prep run conn ...; r: start done
     std::string text;   // e: SQL or path; c: path
     size_t packet = 0;  // p
     uint32_t status = 0;
@@ -424,10 +424,9 @@ struct Harness {
                 return i;
         return SIZE_MAX;
     }
-    static bool Exec(const LogLine& l, const char* text)
-    {
-        return l.type == 'e' && l.kind == "exec" && l.text.find(text) != std::string::npos;
-    }
+    // A statement that writes: a text run as it is, or a prepared write run with its values.
+    static bool Write(const LogLine& l) { return l.type == 'e' && (l.kind == "exec" || l.kind == "run"); }
+    static bool Exec(const LogLine& l, const char* text) { return Write(l) && l.text.find(text) != std::string::npos; }
 
     std::vector<KillPoint> ExactPoints() const
     {
@@ -452,7 +451,7 @@ struct Harness {
                 at = Find(at + 1, [&](const LogLine& l) { return l.type == 'c' && l.location == location; });
                 if (at == SIZE_MAX)
                     return at;
-                const size_t next = Find(at + 1, [](const LogLine& l) { return l.type == 'e' && l.kind == "exec"; });
+                const size_t next = Find(at + 1, [](const LogLine& l) { return Write(l); });
                 if (next != SIZE_MAX && Exec(reference[next], "UPDATE timeinterval") && Exec(reference[next], mark))
                     return at;
             }
