@@ -131,6 +131,7 @@ private:
     void RemoveCreated(std::vector<std::string>& targets);
     void NoteTails(const std::string& name);
     void LoadTails();
+    bool DataVersion(uint64_t& version);
     void FlushToDisk();
 
     const t_zerc_db_handle* m_database;
@@ -158,10 +159,12 @@ private:
     std::string m_dbPath;
     std::string m_lastTarget;
     std::vector<std::string> m_pendingTargets; // made in the open day transaction, not yet committed
-    // While the day transaction holds the database, every "_" tail its rows' names end in: the re-pointing
-    // statement (a scan of all rows) only runs for a tail that is there.
+    // Every "_" tail the day database's rows' names end in: the re-pointing statement (a scan of all rows)
+    // only runs for a tail that is there. Read again when another connection has written the database
+    // since (its data version, m_tailsVersion when read, has changed).
     bool m_tailsKnown = false;
     std::unordered_set<std::string> m_tails;
+    uint64_t m_tailsVersion = 0;
 };
 
 } // namespace InputFile

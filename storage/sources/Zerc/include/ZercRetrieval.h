@@ -152,6 +152,9 @@ ZERC_EXTERN_C ZERC_API ZRESULT Zerc_RetrieveMediaFileInfoNext(void* handle, TZER
 ZERC_EXTERN_C ZERC_API ZRESULT Zerc_RetrieveMediaFileInfoClose(void** handle);
 
 namespace KRVN { namespace SDK { namespace Zerc {
+namespace Utility {
+class CRowMediaPaths;
+}
 namespace RetrieveFile {
 
 // One media file as a walker yields it.
@@ -231,6 +234,8 @@ private:
     TZERC_TIMEPOINT m_lastStart{};
     std::shared_ptr<t_retrival_file_result> m_pending;
     bool m_offsetForm;
+    std::string m_boundText[2];  // the row query's bound text, without and with paging
+    std::shared_ptr<Utility::CRowMediaPaths> m_paths;
 };
 
 // Finds each next interval itself over every day database of the date window (the earliest, or the

@@ -8,6 +8,7 @@
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/filesystem.hpp>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -429,6 +430,41 @@ ZRESULT ResolveRowMediaPath(const fs::path& dbPath, const std::string& pathname,
                          dbPath.c_str(), pathname.c_str(), root.c_str());
         return E_ZERC_NOT_STORAGE_PATH;
     }
+    file = candidate;
+    return ZERC_OK;
+}
+
+ZRESULT CRowMediaPaths::Resolve(const std::string& pathname, fs::path& file)
+{
+    // A name of one element other than "." and "..": beside the database, never above it.
+    const bool plain = !pathname.empty() && pathname != "." && pathname != ".." &&
+                       pathname.find('/') == std::string::npos;
+    if (!plain)
+        return ResolveRowMediaPath(m_dbPath, pathname, file);
+    const fs::path folder = m_dbPath.parent_path();
+    if (m_folder == Folder::Unchecked) {
+        // The folder as ResolveRowMediaPath places a file in it: inside the root by its name and after
+        // following links.
+        const fs::path date = folder.parent_path();
+        const fs::path root = IsDateName(date.filename().string()) ? date.parent_path() : folder;
+        const fs::path normal = folder.lexically_normal();
+        bool inside = !root.empty() && WithinFolder(root.lexically_normal(), normal);
+        for (const fs::path& element : folder)
+            inside = inside && element != "..";
+        if (inside) {
+            boost::system::error_code rootError, folderError;
+            const fs::path realRoot = fs::weakly_canonical(root, rootError);
+            const fs::path realFolder = fs::canonical(folder, folderError);
+            inside = !rootError && !folderError && WithinFolder(realRoot, realFolder);
+        }
+        m_folder = inside ? Folder::Inside : Folder::Other;
+    }
+    const fs::path candidate = (folder / pathname).lexically_normal();
+    struct stat st;
+    // A link may lead anywhere, and a file that cannot be looked at is placed the full way.
+    const bool looked = ::lstat(candidate.c_str(), &st) == 0 ? !S_ISLNK(st.st_mode) : errno == ENOENT;
+    if (m_folder != Folder::Inside || !looked)
+        return ResolveRowMediaPath(m_dbPath, pathname, file);
     file = candidate;
     return ZERC_OK;
 }

@@ -80,6 +80,20 @@ int64_t GetNowSeconds();
 ZRESULT ResolveRowMediaPath(const boost::filesystem::path& dbPath, const std::string& pathname,
                             boost::filesystem::path& file);
 
+// ResolveRowMediaPath for the rows of one database, with the same answers: the database's folder is
+// placed inside the real storage root once, and a row naming a plain file of that folder (one name, no
+// symbolic link) is then joined to it with one look at the file; any other row takes the full check.
+class CRowMediaPaths {
+public:
+    explicit CRowMediaPaths(const boost::filesystem::path& dbPath) : m_dbPath(dbPath) {}
+    ZRESULT Resolve(const std::string& pathname, boost::filesystem::path& file);
+
+private:
+    enum class Folder { Unchecked, Inside, Other };
+    boost::filesystem::path m_dbPath;
+    Folder m_folder = Folder::Unchecked;
+};
+
 // Removes `path` and everything below it, counting attempts and failures (attempts - failures = removed
 // entries, `path` included). Symbolic links are removed as links, never followed. Unless noPause is set
 // the removal is throttled to 100 ms of pause per removed entry, slept a second's worth (10 entries) at a

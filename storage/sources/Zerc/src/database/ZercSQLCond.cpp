@@ -250,6 +250,13 @@ void BoundWindowValues(const TZERC_TIMEPOINT& start, const TZERC_TIMEPOINT& end,
     values[kBoundAfterMSec] = after ? after->dwMSec : 0;
 }
 
+void SQLCmdBoundCondGen(std::string& condition, bool camera, bool local, bool offsetForm, bool backward,
+                        const std::string& extra, bool paging)
+{
+    std::string closedCondition;
+    CondGen(condition, closedCondition, camera, local, offsetForm, backward, Parameters(paging), extra);
+}
+
 bool BoundWindowPaging(const TZERC_TIMEPOINT* after)
 {
     return !IsNone(after);

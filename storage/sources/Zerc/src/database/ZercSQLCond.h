@@ -74,6 +74,10 @@ void QueryIntervalBoundSQLGen(std::string& statement, std::string& closedStateme
 // The values of the parameters (index 0 is "?1"); `now` in UTC seconds.
 void BoundWindowValues(const TZERC_TIMEPOINT& start, const TZERC_TIMEPOINT& end, const TZERC_TIMEPOINT* after,
                        uint32_t now, int64_t (&values)[kBoundParameters]);
+// The bound form of SQLCmdCondGen's `condition`: the window's values and the paging point as the
+// parameters above; `extra` may take them too ("?1" is the window's start).
+void SQLCmdBoundCondGen(std::string& condition, bool camera, bool local, bool offsetForm, bool backward,
+                        const std::string& extra, bool paging);
 // Whether a paging point pages (the texts with numbers leave out NULL and (0, 0)).
 bool BoundWindowPaging(const TZERC_TIMEPOINT* after);
 // How many parameters from "?1" on a bound text takes: `statement` (with the still-recording test) or

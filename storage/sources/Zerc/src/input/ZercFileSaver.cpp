@@ -212,8 +212,9 @@ ZRESULT CFileSaver::InitDB()
             return sc;
         }
         m_dayTransaction = true;
-        LoadTails();
     }
+    if (!m_protected)
+        LoadTails();
     SetLocationFriendlyName(m_table, m_connection, m_friendlyName);
     SetZercVersionToDB(m_table, m_connection);
     return ZERC_OK;
@@ -248,9 +249,17 @@ void CFileSaver::LoadTails()
         }
     }
     m_table->pfReleaseStmt(&stmt);
-    m_tailsKnown = !ZERC_FAILED(sc);
+    m_tailsKnown = !ZERC_FAILED(sc) && DataVersion(m_tailsVersion);
     if (!m_tailsKnown)
         m_tails.clear();
+}
+
+bool CFileSaver::DataVersion(uint64_t& version)
+{
+    // Changes when another connection commits into the database (a recording location writing the same
+    // day database, another import): the tails read before may then be missing some.
+    version = 0;
+    return !ZERC_FAILED(GetQWORDValueFromDB(m_table, m_connection, "PRAGMA data_version", &version));
 }
 
 void CFileSaver::RemoveCreated(std::vector<std::string>& targets)
@@ -509,6 +518,9 @@ void CFileSaver::UpdateSimilarFiles(const std::string& name)
     if (underscore == std::string::npos)
         return;
     const std::string tail = name.substr(underscore);
+    uint64_t version = 0;
+    if (m_tailsKnown && (!DataVersion(version) || version != m_tailsVersion))
+        LoadTails();
     if (m_tailsKnown && !m_tails.count(tail)) {
         NoteTails(name);
         return; // no row of this day database ends in it

@@ -182,7 +182,8 @@ bool CMediaFileRowReader::Next(MediaFileRow& row)
 }
 
 ZRESULT FirstMediaFileRow(const TQUERNASO_WORKING_FN* table, void* connection, const std::string& database,
-                          const std::string& sql, const char* who, const std::function<void(const MediaFileRow*)>& take)
+                          const std::string& sql, const char* who, const std::function<void(const MediaFileRow*)>& take,
+                          const int64_t* values, int count)
 {
     void* stmt = nullptr;
     ZRESULT sc = DBStatus(table->pfCreateStmt(connection, &stmt));
@@ -190,7 +191,10 @@ ZRESULT FirstMediaFileRow(const TQUERNASO_WORKING_FN* table, void* connection, c
         ZERC_LOG_WARNING("%s - DB: %s pfCreateStmt failed: %x", who, database.c_str(), unsigned(sc));
         return ZERC_FAILED(sc) ? sc : E_ZERC_NOT_FOUND;
     }
-    if (ZERC_FAILED(sc = DBStatus(table->pfPrepareStmt(stmt, sql.c_str(), sql.size())))) {
+    sc = DBStatus(table->pfPrepareStmt(stmt, sql.c_str(), sql.size()));
+    for (int i = 0; i < count && !ZERC_FAILED(sc); ++i)
+        sc = DBStatus(table->pfBindParam(stmt, uint32_t(i + 1), ZERC_DB_COL_INT64, 0, &values[i]));
+    if (ZERC_FAILED(sc)) {
         ZERC_LOG_WARNING("%s - DB: %s pfPrepareStmt failed: %x", who, database.c_str(), unsigned(sc));
     } else if (ZERC_FAILED(sc = DBStatus(table->pfRunStmt(stmt)))) {
         ZERC_LOG_WARNING("%s - DB: %s pfRunStmt failed: %x", who, database.c_str(), unsigned(sc));

@@ -143,9 +143,11 @@ private:
 
 // Runs `sql` on an open connection and hands its first media-file row to `take`, nullptr when it gives
 // none; a statement that cannot be made, prepared, run or fetched is logged as `who`'s, with the
-// database, and `take` is not called. Answers the status of the last step.
+// database, and `take` is not called. Answers the status of the last step. `values` (`count` of them) are
+// bound to the text's parameters "?1" on.
 ZRESULT FirstMediaFileRow(const TQUERNASO_WORKING_FN* table, void* connection, const std::string& database,
-                          const std::string& sql, const char* who, const std::function<void(const MediaFileRow*)>& take);
+                          const std::string& sql, const char* who, const std::function<void(const MediaFileRow*)>& take,
+                          const int64_t* values = nullptr, int count = 0);
 
 // Rows sorted by their record start, ascending or descending; equal starts keep their order.
 template <class Row>

@@ -80,6 +80,30 @@ std::string MediaFileQuerySQLCmdGen(const std::string& head, const std::string& 
     return statement;
 }
 
+namespace {
+
+// MediaFileQuerySQLCmdGen's text with the window, "now" and the paging point as the parameters of
+// Utility::BoundParameter: the same text for every row of an interval, so that the connection runs it
+// again without compiling it.
+std::string MediaFileBoundSQLGen(const std::string& head, const std::string& tail, bool camera, bool offsetForm,
+                                 bool backward, bool paging, uint32_t serial)
+{
+    const std::string now = "?" + std::to_string(Utility::kBoundNow + 1);
+    const std::string start = "?" + std::to_string(Utility::kBoundStartSec + 1);
+    std::string expression = now + (camera ? " - startrecordtime + startcameratime" : "");
+    Utility::SQLCmdTimeTransGen(expression, camera, false, offsetForm);
+    const std::string openFile = "((endcameratime IS NULL) AND (" + expression + " >= " + start + "))";
+    std::string condition;
+    Utility::SQLCmdBoundCondGen(condition, camera, false, offsetForm, backward, openFile, paging);
+    condition += " AND intervalserial = " + std::to_string(serial) + " AND ";
+    condition += Utility::kPageableStart;
+    std::string statement;
+    Utility::QuerySQLCmdGen(head, condition, tail, statement);
+    return statement;
+}
+
+} // namespace
+
 // ---- CTimeInterval
 
 CTimeInterval::CTimeInterval(const TQUERNASO_WORKING_FN* table, const std::string& database, uint32_t serial,
@@ -89,7 +113,8 @@ CTimeInterval::CTimeInterval(const TQUERNASO_WORKING_FN* table, const std::strin
     : m_table(table), m_database(database), m_serial(serial), m_start(start), m_end(end), m_recordZone(recordZone),
       m_cameraZone(cameraZone), m_camera(camera), m_backward(backward), m_checkFirstUnit(checkFirstUnit),
       m_connection(table, database), m_skipped(skipped),
-      m_offsetForm(Utility::IsTZDSOffsetDB(table, m_connection.GetConnection()))
+      m_offsetForm(Utility::IsTZDSOffsetDB(table, m_connection.GetConnection())),
+      m_paths(std::make_shared<Utility::CRowMediaPaths>(database))
 {
 }
 
@@ -121,10 +146,26 @@ bool CTimeInterval::NextMediaFileRow()
     m_skipped.Report(m_table, connection, m_database, "mediafilediskmap", "intervalserial = " + std::to_string(m_serial),
                      "CTimeInterval::NextMediaFile");
     const char* direction = m_backward ? "DESC" : "ASC";
-    const std::string sql =
-        MediaFileQuerySQLCmdGen(Utility::kMediaFileSelect,
-                                Format("ORDER BY startrecordtime %s, startrecordtimemsec %s LIMIT 1", direction, direction),
-                                m_camera, m_offsetForm, m_backward, m_start, m_end, &m_lastStart, m_serial);
+    const std::string order = Format("ORDER BY startrecordtime %s, startrecordtimemsec %s LIMIT 1", direction, direction);
+    std::string sql;
+    int64_t values[Utility::kBoundParameters] = {};
+    int count = 0;
+    uint32_t now = 0;
+    if (m_table->pfBindParam && Utility::GetUTCTime(now)) {
+        // One text for all the rows of the interval, values bound: a walk over a day of files compiles it
+        // once instead of once a file.
+        const bool paging = Utility::BoundWindowPaging(&m_lastStart);
+        std::string& text = m_boundText[paging ? 1 : 0];
+        if (text.empty())
+            text = MediaFileBoundSQLGen(Utility::kMediaFileSelect, order, m_camera, m_offsetForm, m_backward, paging,
+                                        m_serial);
+        sql = text;
+        Utility::BoundWindowValues(m_start, m_end, &m_lastStart, now, values);
+        count = Utility::BoundParameterCount(paging, true);
+    } else {
+        sql = MediaFileQuerySQLCmdGen(Utility::kMediaFileSelect, order, m_camera, m_offsetForm, m_backward, m_start,
+                                      m_end, &m_lastStart, m_serial);
+    }
     bool skipped = false;
     Utility::FirstMediaFileRow(
         m_table, connection, m_database, sql, "CTimeInterval::NextMediaFile", [&](const Utility::MediaFileRow* row) {
@@ -138,7 +179,7 @@ bool CTimeInterval::NextMediaFileRow()
             ZERC_LOG_DEBUG("CTimeInterval::NextMediaFile - MediaFilePathname: %s IsRecording: %s", row->pathname,
                            row->recording);
             fs::path path;
-            skipped = Utility::ResolveRowMediaPath(m_database, row->pathname, path) != ZERC_OK;
+            skipped = m_paths->Resolve(row->pathname, path) != ZERC_OK;
             auto file = std::make_shared<t_retrival_file_result>();
             file->pathname = path.string();
             file->record.tStart = row->startRecord;
@@ -152,7 +193,8 @@ bool CTimeInterval::NextMediaFileRow()
             m_lastStart = file->record.tStart;
             if (!skipped)
                 m_pending = std::move(file);
-        });
+        },
+        values, count);
     return skipped;
 }
 

@@ -390,4 +390,23 @@ TEST(DayDBFiles, RowPathsStayInsideTheStorage)
     EXPECT_EQ(file, dir.path() / "loose" / "m.3gp");
     EXPECT_EQ(ResolveRowMediaPath(dir.path() / "loose" / "x.db", (dir.path() / "other.3gp").string(), file),
               E_ZERC_NOT_STORAGE_PATH);
+    // The same rows through one database's resolver (its folder placed once), twice over.
+    CRowMediaPaths paths(db);
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            fs::path file = "stale";
+            EXPECT_EQ(paths.Resolve(c.pathname, file), c.accepted ? ZERC_OK : E_ZERC_NOT_STORAGE_PATH) << c.pathname;
+            EXPECT_EQ(file, c.file) << c.pathname;
+        }
+    }
+    // A location folder that is a link out of the storage: none of its names are taken, plain or not.
+    const fs::path away = root / "2024-03-06" / "Cam1-Hall";
+    fs::create_directories(away.parent_path());
+    fs::create_directory_symlink(dir.path() / "outside", away);
+    for (const std::string name : {"secret", "missing.3gp"}) {
+        fs::path file = "stale";
+        EXPECT_EQ(ResolveRowMediaPath(away / "2024-03-06.db", name, file), E_ZERC_NOT_STORAGE_PATH) << name;
+        EXPECT_EQ(CRowMediaPaths(away / "2024-03-06.db").Resolve(name, file), E_ZERC_NOT_STORAGE_PATH) << name;
+        EXPECT_TRUE(file.empty()) << name;
+    }
 }

@@ -150,6 +150,26 @@ TEST_F(Input, SecondImportRepointsOlderRowsOnlyByTheExactTail)
               (Rows{{"5"}, {"8"}, {"9"}}));
 }
 
+// Committing file by file, the day database may take rows from another connection between two files (a
+// recording location writing the same day database): their names are re-pointed by the tail as well.
+TEST_F(Input, FileByFileRepointsRowsAnotherConnectionAddedMeanwhile)
+{
+    const uint32_t t = Sec(2024, 3, 1, 12);
+    const TZERC_FILE_INFO f1 = source("2024-03-01", "7_2024-03-01_120000.3gp", t, t + 4);
+    const TZERC_FILE_INFO f2 = source("2024-03-01", "8_2024-03-01_120004.3gp", t + 4, t + 8);
+    void* h = first(InputOption("LocCam01", dst, "", true));
+    EXPECT_EQ(Zerc_InputFileNext(h, &f1), 0);
+    const std::string db = dayDB(dst, "2024-03-01");
+    Query(db, "INSERT INTO mediafilediskmap(mfserial, intervalserial, pathname, startrecordtime, startrecordtimemsec, "
+              "endrecordtime, endrecordtimemsec, startcameratime, startcameratimemsec, endcameratime, endcameratimemsec, "
+              "filesize) VALUES(50, 1, '50_2024-03-01_120004.3gp', ?1, 0, ?2, 0, ?1, 0, ?2, 0, 1)",
+          {int64_t(t) + 4, int64_t(t) + 8});
+    EXPECT_EQ(Zerc_InputFileNext(h, &f2), 0);
+    EXPECT_EQ(Zerc_InputFileClose(&h), 0);
+    EXPECT_EQ(Query(db, "SELECT mfserial, pathname FROM mediafilediskmap ORDER BY mfserial"),
+              (Rows{{"1", "1_2024-03-01_120000.3gp"}, {"2", "2_2024-03-01_120004.3gp"}, {"50", "2_2024-03-01_120004.3gp"}}));
+}
+
 TEST_F(Input, FirstRefusesBadRecords)
 {
     const std::string file = (dir.path() / "plain-file").string();
