@@ -332,6 +332,19 @@ TestCase {
         tryVerify(function () { return panel.opened })
         return panel
     }
+    // Mining the profiles makes no about panel (the toolbar mines them while the main panel starts):
+    // the first press of the button makes it, later presses open the same one.
+    function test_about_panel_made_on_first_open() {
+        var m = mined()
+        var about = m.profiles.filter(function (p) { return p.toolbar && p.toolbar.type === ToolbarBtnType.about })[0]
+        compare(about.panel, null)
+        var panel = aboutPanel(m)
+        verify(panel !== null)
+        panel.close()
+        tryVerify(function () { return !panel.visible })
+        verify(aboutPanel(m) === panel)
+        panel.close()
+    }
     function child(item, name) {
         var found = findChild(item.contentItem, name)
         verify(found, name)

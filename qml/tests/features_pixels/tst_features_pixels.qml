@@ -90,8 +90,9 @@ TestCase {
         list.close()
 
         var about = m.profiles.filter(function (x) { return x.toolbar && x.toolbar.type === ToolbarBtnType.about })[0]
-        about.panel.open()
-        tryVerify(function () { return about.panel.opened })
+        // what its button does: the panel is made on its first opening
+        about.toolbar.action(null)
+        tryVerify(function () { return about.panel && about.panel.opened })
         benchControl.waitForFrame(tc)
         image = shot("about_panel")
         var c = at(about.panel.contentItem, 2, 2)
