@@ -4,6 +4,7 @@
 // the module reads back; no goal) and the way the library's row writers use it, the goal's row: the same
 // text with parameters prepared again for each row on the statement that holds it, the values bound to it.
 // Prints each beside the peer and the ratio.
+#include "BenchPairs.h"
 #include "ZercDBModule.h"
 #include "ZercDayDB.h"
 
@@ -24,7 +25,7 @@ using namespace KRVN::SDK::Zerc::Utility;
 namespace {
 
 constexpr int kCount = 10000;
-constexpr int kRounds = 9;
+constexpr int kRounds = 9; // at least; KESL_BENCH_ROUNDS asks for more
 
 double Time(const std::function<void()>& work)
 {
@@ -34,14 +35,13 @@ double Time(const std::function<void()>& work)
     return took.count();
 }
 
-// Best time of each, the two runs taking turns so that a busy moment of the machine hits both alike.
-void BestOfBoth(const std::function<void()>& a, const std::function<void()>& b, double& bestA, double& bestB)
+// Each side's rounds taken in turn with the other's (A B A B ...), so that a busy moment of the machine hits
+// both alike; the figures are the medians of the rounds.
+void Rounds(const std::function<void()>& a, const std::function<void()>& b, std::vector<double>& timesA,
+            std::vector<double>& timesB)
 {
-    bestA = bestB = 1e300;
-    for (int r = 0; r < kRounds; ++r) {
-        bestA = std::min(bestA, Time(a));
-        bestB = std::min(bestB, Time(b));
-    }
+    benchpairs::Interleave(std::max(benchpairs::Rounds(), kRounds), {[&] { return Time(a); }, [&] { return Time(b); }},
+                           {&timesA, &timesB});
 }
 
 std::string InsertText(int i)
@@ -81,6 +81,7 @@ void Fail(const char* what)
 
 int main()
 {
+    benchpairs::PrintLoad();
     char folder[] = "/tmp/zerc_db_bench_XXXXXX";
     if (!mkdtemp(folder))
         Fail("mkdtemp");
@@ -108,7 +109,7 @@ int main()
 
     const char* readSql = "SELECT CAST(value AS INT) FROM info WHERE key = 'zerc_version_major'";
     uint64_t sink = 0;
-    double moduleRead = 0, directRead = 0, moduleInsert = 0, directInsert = 0;
+    std::vector<double> moduleRead, directRead, moduleInsert, directInsert;
     const auto moduleReads = [&] {
         for (int i = 0; i < kCount; ++i) {
             uint64_t v = 0;
@@ -132,7 +133,7 @@ int main()
             sqlite3_reset(readStmt);
         }
     };
-    BestOfBoth(moduleReads, directReads, moduleRead, directRead);
+    Rounds(moduleReads, directReads, moduleRead, directRead);
 
     const auto moduleInserts = [&] {
         if (table.pfBeginTrans(connection) != 0)
@@ -160,7 +161,7 @@ int main()
         if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
             Fail("direct commit");
     };
-    BestOfBoth(moduleInserts, directInserts, moduleInsert, directInsert);
+    Rounds(moduleInserts, directInserts, moduleInsert, directInsert);
 
     // The module as the library's row writers use it: one statement kept on the connection, the text prepared
     // again for each row (the module keeps its compilation), the row's values bound to it.
@@ -168,7 +169,7 @@ int main()
     if (table.pfCreateStmt(connection, &moduleStmt) != 0)
         Fail("module statement");
     const size_t insertLength = std::strlen(kInsertSql);
-    double moduleBound = 0, directBound = 0;
+    std::vector<double> moduleBound, directBound;
     const auto moduleBoundInserts = [&] {
         if (table.pfBeginTrans(connection) != 0)
             Fail("module begin");
@@ -186,19 +187,21 @@ int main()
         if (table.pfCommit(connection) != 0)
             Fail("module commit");
     };
-    BestOfBoth(moduleBoundInserts, directInserts, moduleBound, directBound);
+    Rounds(moduleBoundInserts, directInserts, moduleBound, directBound);
     table.pfReleaseStmt(&moduleStmt);
     sqlite3_finalize(readStmt);
     sqlite3_finalize(insertStmt);
 
-    std::printf("zerc_db_module_bench: %d single-value reads: module %.2f ms, sqlite3 %.2f ms, ratio %.3f\n", kCount,
-                moduleRead, directRead, moduleRead / directRead);
-    std::printf("zerc_db_module_bench: %d text inserts in one transaction (the module's text path, no goal): module "
-                "%.2f ms, sqlite3 %.2f ms, ratio %.3f\n", kCount, moduleInsert, directInsert, moduleInsert / directInsert);
-    std::printf("zerc_db_module_bench: %d inserts in one transaction as the library writes rows (bound): module %.2f "
-                "ms, sqlite3 %.2f ms, ratio %.3f\n", kCount, moduleBound, directBound, moduleBound / directBound);
-    std::printf("zerc_db_module_bench: goal ratio below 1.10 for the reads and the bound inserts (checksum %llu)\n",
-                static_cast<unsigned long long>(sink));
+    benchpairs::PrintLoad("end");
+    const double reads = benchpairs::PrintPair(std::to_string(kCount) + " single-value reads", "ms", "module", moduleRead,
+                                               "sqlite3", directRead);
+    benchpairs::PrintPair(std::to_string(kCount) + " text inserts", "ms", "module", moduleInsert, "sqlite3", directInsert,
+                          "(the module's text path, no goal)");
+    const double bound = benchpairs::PrintPair(std::to_string(kCount) + " inserts as rows", "ms", "module", moduleBound,
+                                               "sqlite3", directBound, "(bound, as the library writes rows)");
+    std::printf("zerc_db_module_bench: goal (reads and inserts as rows within 1.10x): %s\n",
+                reads <= 1.10 && bound <= 1.10 ? "met" : "not met");
+    std::printf("zerc_db_module_bench: checksum %llu\n", static_cast<unsigned long long>(sink));
 
     sqlite3_close(db);
     DisconnectDB(&table, connection);
