@@ -82,19 +82,34 @@ void YuvFrame::copyTo(uchar *dst) const
     av_image_copy_plane(dst + width * height + cw * ch, cw, frame->data[2], frame->linesize[2], cw, ch);
 }
 
-QImage YuvFrame::toImage() const
+namespace {
+// The conversion to RGB of the pictures converted on this thread, kept for the next picture of the
+// same shape: making one (its filters and tables) costs more than converting a small picture, and a
+// playing cell converts every picture of its stream.
+struct RgbConverter
+{
+    SwsContext *sws = nullptr;
+    ~RgbConverter() { sws_freeContext(sws); }
+};
+thread_local RgbConverter t_rgb;
+} // namespace
+
+QImage YuvFrame::toImage(QSize size) const
 {
     if (!frame || width <= 0 || height <= 0)
         return QImage();
-    QImage img(width, height, QImage::Format_RGB32);
-    SwsContext *sws = sws_getContext(width, height, AV_PIX_FMT_YUV420P, width, height, AV_PIX_FMT_RGB32,
-                                     SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!sws)
+    if (size.isEmpty())
+        size = QSize(width, height);
+    QImage img(size, QImage::Format_RGB32);
+    if (img.isNull())
+        return QImage();
+    t_rgb.sws = sws_getCachedContext(t_rgb.sws, width, height, AV_PIX_FMT_YUV420P, size.width(), size.height(),
+                                     AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!t_rgb.sws)
         return QImage();
     uint8_t *dst[1] = {img.bits()};
     const int dstStride[1] = {int(img.bytesPerLine())};
-    sws_scale(sws, frame->data, frame->linesize, 0, height, dst, dstStride);
-    sws_freeContext(sws);
+    sws_scale(t_rgb.sws, frame->data, frame->linesize, 0, height, dst, dstStride);
     return img;
 }
 

@@ -39,7 +39,9 @@ struct YuvFrame
     // The planes tightly packed, Y then U then V: packedSize() bytes.
     int packedSize() const;
     void copyTo(uchar *dst) const;
-    QImage toImage() const;
+    // The picture as 32-bit RGB, scaled to `size` in the same pass unless it is empty (then the
+    // picture's own size).
+    QImage toImage(QSize size = QSize()) const;
 };
 using YuvFramePtr = std::shared_ptr<const YuvFrame>;
 

@@ -51,6 +51,20 @@ bool near(const QColor &a, const QColor &b, int tol = 10)
     return qAbs(a.red() - b.red()) <= tol && qAbs(a.green() - b.green()) <= tol && qAbs(a.blue() - b.blue()) <= tol;
 }
 
+QColor meanColour(const QImage &img, const QRect &part)
+{
+    qint64 sum[3] = {};
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x) {
+            const QRgb c = img.pixel(x, y);
+            sum[0] += qRed(c);
+            sum[1] += qGreen(c);
+            sum[2] += qBlue(c);
+        }
+    const qint64 n = qMax<qint64>(1, qint64(part.width()) * part.height());
+    return QColor(int(sum[0] / n), int(sum[1] / n), int(sum[2] / n));
+}
+
 QList<int> ints(const QSignalSpy &spy, int arg = 0)
 {
     QList<int> out;
@@ -124,6 +138,7 @@ private slots:
     void saveSnapshot_data();
     void saveSnapshot();
     void decoderWalksBackThroughKeyFrames();
+    void picturesAtTheirSize();
     void playbackLocations_data();
     void playbackLocations();
     void hooks();
@@ -815,6 +830,58 @@ void TstMediaStandin::decoderWalksBackThroughKeyFrames()
     QVERIFY2(bwd.decodedCount() - before < 3 * 25 + 20, qPrintable(QString::number(bwd.decodedCount() - before)));
     QVERIFY(!bwd.frame(250, false, &error));
     QVERIFY(error.contains(QLatin1String("no picture 250")));
+}
+
+void TstMediaStandin::picturesAtTheirSize()
+{
+    // Pictures of two shapes converted in turn on one thread, at their own size and scaled: each
+    // comes at the size asked, in its own colours (a conversion made for one shape is never used
+    // for another).
+    ClipDecoder clip(qEnvironmentVariable("KESL_STREAM_CLIPS") + QStringLiteral("/C_1_s1.mp4"));
+    QString error;
+    QVERIFY2(clip.open(&error), qPrintable(error));
+    const YuvFramePtr shot = clip.frame(30, false, &error);
+    QVERIFY2(shot, qPrintable(error));
+    const QImage whole = shot->toImage();
+    QCOMPARE(whole.size(), QSize(640, 360));
+    const YuvFramePtr grey = YuvFrame::filled(QSize(320, 180), 128, 128, 128);
+    const YuvFramePtr blue = YuvFrame::filled(QSize(64, 48), 41, 240, 110);
+    QVERIFY(grey && blue);
+    const struct
+    {
+        YuvFramePtr frame;
+        QSize asked, size;
+    } rows[] = {
+        {shot, QSize(364, 203), QSize(364, 203)}, {grey, QSize(), QSize(320, 180)},
+        {shot, QSize(), QSize(640, 360)},         {blue, QSize(364, 203), QSize(364, 203)},
+        {grey, QSize(100, 0), QSize(320, 180)},   {shot, QSize(161, 91), QSize(161, 91)},
+        {blue, QSize(), QSize(64, 48)},           {shot, QSize(364, 203), QSize(364, 203)},
+    };
+    for (const auto &r : rows) {
+        const QImage img = r.frame->toImage(r.asked);
+        const QString row = QStringLiteral("%1x%2 as %3x%4")
+                                .arg(r.frame->width)
+                                .arg(r.frame->height)
+                                .arg(r.asked.width())
+                                .arg(r.asked.height());
+        QVERIFY2(img.size() == r.size, qPrintable(row));
+        if (r.frame == shot) {
+            // the whole picture scaled, not a part of it: over a 4 x 4 grid, each part's mean
+            // colour is the one of that part of the picture at its own size (the frame number at
+            // the top left makes the parts differ)
+            const QImage want = whole.scaled(img.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            for (int by = 0; by < 4; ++by)
+                for (int bx = 0; bx < 4; ++bx) {
+                    const QRect part(bx * img.width() / 4, by * img.height() / 4, img.width() / 4, img.height() / 4);
+                    QVERIFY2(near(meanColour(img, part), meanColour(want, part), 4),
+                             qPrintable(row + QStringLiteral(" part %1,%2").arg(bx).arg(by)));
+                }
+        } else {
+            const QColor want = r.frame == grey ? QColor(128, 128, 128) : QColor(0, 0, 255);
+            for (const QPoint &at : {QPoint(0, 0), QPoint(img.width() - 1, img.height() - 1)})
+                QVERIFY2(near(img.pixelColor(at), want, 12), qPrintable(row));
+        }
+    }
 }
 
 void TstMediaStandin::playbackLocations_data()

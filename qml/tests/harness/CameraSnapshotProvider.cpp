@@ -54,18 +54,16 @@ QImage CameraSnapshotProvider::requestImage(const QString &id, QSize *size, cons
         wanted = m_sizes.value(id, wanted);
         if (m_fixture && m_clipTimes.contains(id)) {
             QString error;
-            QImage img = clipFrame(m_clipTimes.value(id), &error);
+            const ClipTime at = m_clipTimes.value(id);
+            const YuvFramePtr frame = clipFrame(at, &error);
             if (!error.isEmpty())
                 qWarning("camera_snapshot %s: %s", qPrintable(id), qPrintable(error));
-            if (img.isNull())
-                return img;
+            if (!frame)
+                return QImage();
             if (size)
-                *size = img.size();
-            const QSize asked = m_clipTimes.value(id).size;
-            const QSize to = requestedSize.isValid() && !requestedSize.isEmpty() ? requestedSize
-                             : asked.isValid() && !asked.isEmpty()               ? asked
-                                                                                 : img.size();
-            return to == img.size() ? img : img.scaled(to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                *size = QSize(frame->width, frame->height);
+            // converted and scaled in one pass, at the size shown
+            return frame->toImage(!requestedSize.isEmpty() ? requestedSize : at.size);
         }
     }
     QImage img = draw(id, wanted, m_caption);
@@ -135,7 +133,7 @@ bool CameraSnapshotProvider::bindClipTime(const QString &key, const QString &loc
 
 // The picture the media stand-in plays for that time: the stream's clip from the start of the
 // recorded interval, looping.
-QImage CameraSnapshotProvider::clipFrame(const ClipTime &at, QString *error)
+YuvFramePtr CameraSnapshotProvider::clipFrame(const ClipTime &at, QString *error)
 {
     const auto loc = m_fixture->locations.constFind(at.location);
     if (loc == m_fixture->locations.constEnd() || !loc->has(at.time))
@@ -165,6 +163,5 @@ QImage CameraSnapshotProvider::clipFrame(const ClipTime &at, QString *error)
         return {};
     }
     const int index = int(qint64((at.time - in->start) / (1000.0 / s->fps)) % dec->frameCount());
-    const YuvFramePtr frame = dec->frame(index, false, error);
-    return frame ? frame->toImage() : QImage();
+    return dec->frame(index, false, error);
 }

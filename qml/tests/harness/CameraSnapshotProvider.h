@@ -65,7 +65,7 @@ private:
         QSize size;
     };
     // Null when the location has no picture at that time or the clip cannot give it.
-    QImage clipFrame(const ClipTime &at, QString *error);
+    YuvFramePtr clipFrame(const ClipTime &at, QString *error);
     std::shared_ptr<const StreamFixture> m_fixture; // set in clip mode
     QString m_clipFolder;
     QHash<QString, ClipTime> m_clipTimes;
