@@ -25,7 +25,6 @@ using namespace KRVN::SDK::Zerc::Utility;
 namespace {
 
 constexpr int kCount = 10000;
-constexpr int kRounds = 9; // at least; KESL_BENCH_ROUNDS asks for more
 
 double Time(const std::function<void()>& work)
 {
@@ -40,7 +39,7 @@ double Time(const std::function<void()>& work)
 void Rounds(const std::function<void()>& a, const std::function<void()>& b, std::vector<double>& timesA,
             std::vector<double>& timesB)
 {
-    benchpairs::Interleave(std::max(benchpairs::Rounds(), kRounds), {[&] { return Time(a); }, [&] { return Time(b); }},
+    benchpairs::Interleave(benchpairs::Rounds(), {[&] { return Time(a); }, [&] { return Time(b); }},
                            {&timesA, &timesB});
 }
 
