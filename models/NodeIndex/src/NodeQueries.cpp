@@ -48,6 +48,25 @@ QStringList NodeQueries::ids(QObject* model, const QString& idRoleName) const
     return role < 0 ? QStringList() : NodeIndex::of(m, role)->ids();
 }
 
+QVariantList NodeQueries::column(QObject* model, const QString& roleName) const
+{
+    QVariantList out;
+    auto* m = qobject_cast<QAbstractItemModel*>(model);
+    if (!m)
+        return out;
+    const int rows = m->rowCount();
+    out.reserve(rows);
+    if (const auto* list = dynamic_cast<const IKRVNTreeModel*>(m)) {
+        for (int row = 0; row < rows; ++row)
+            out.append(list->FindItemValue(row, roleName));
+        return out;
+    }
+    const int role = roleOf(m, roleName);
+    for (int row = 0; row < rows; ++row)
+        out.append(role < 0 ? QVariant() : m->index(row, 0).data(role));
+    return out;
+}
+
 bool NodeQueries::contains(QObject* model, const QString& idRoleName, const QVariant& id) const
 {
     return find(model, idRoleName, id).isValid();

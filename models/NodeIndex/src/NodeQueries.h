@@ -36,6 +36,11 @@ public:
                                const QString& roleName, const QString& key) const;
     // Every id the model's nodes carry (in no particular order): for views that test many at once.
     Q_INVOKABLE QStringList ids(QObject* model, const QString& idRoleName) const;
+    // The value of `roleName` of each top-level row of the model, in row order (undefined where a row
+    // has none): a script that reads one role of every row makes one call instead of one a row. A
+    // list of the tree-model library answers by name through its items, as value() does; a model
+    // without such a role answers a list of undefined values, anything else an empty list.
+    Q_INVOKABLE QVariantList column(QObject* model, const QString& roleName) const;
 
     // The role numbered for `roleName` in the model's role table; -1 when it has none.
     static int roleOf(const QAbstractItemModel* model, const QString& roleName);

@@ -76,6 +76,7 @@ private slots:
     void listTreeResortAndSwap();
     void sharedPerModelAndRole();
     void queriesByName();
+    void columnOfTopRows();
     void randomTreeMatchesMatch();
 };
 
@@ -351,6 +352,41 @@ void TestNodeIndex::queriesByName()
     QCOMPARE(q.value(root, "idRole", QString(), "nameRole").toString(), QString("signed-in station"));
     QVERIFY(!q.find(&owner, "idRole", "S_1").isValid());  // not an item model
     QVERIFY(!q.find(nullptr, "idRole", "S_1").isValid());
+}
+
+// One role of every top-level row, in row order, from a list (by name, through its items) and from a
+// tree (by the role table); a row without the value answers an invalid value in its place.
+void TestNodeIndex::columnOfTopRows()
+{
+    QObject owner;
+    KRVNTreeModel* list = makeList(&owner);
+    list->AppendItem(station(&owner, "S_1", {"S_1/C_1"}));
+    list->AppendItem(new KRVNTreeItem("C_2", "Camera 2"));
+    list->AppendItem(new KRVNTreeItem(QString(), "signed-in station"));
+    NodeQueries q;
+    QCOMPARE(q.column(list, "nameRole"), QVariantList({"S_1", "Camera 2", "signed-in station"}));
+    QCOMPARE(q.column(list, "idRole"), QVariantList({"S_1", "C_2", ""}));
+    const QVariantList brands = q.column(list, "brandRole");  // no item holds one
+    QCOMPARE(brands.size(), 3);
+    QVERIFY(std::none_of(brands.cbegin(), brands.cend(), [](const QVariant& v) { return v.isValid(); }));
+
+    QStandardItemModel tree;
+    tree.setItemRoleNames({{kIdRole, "idRole"}});
+    QStandardItem* s1 = node("S_1");
+    tree.appendRow(s1);
+    fill(s1, {"S_1/C_1"});  // below the top level: not in the column
+    tree.appendRow(new QStandardItem("no id"));
+    tree.appendRow(node("C_9"));
+    const QVariantList ids = q.column(&tree, "idRole");
+    QCOMPARE(ids.size(), 3);
+    QCOMPARE(ids.at(0).toString(), QString("S_1"));
+    QVERIFY(!ids.at(1).isValid());
+    QCOMPARE(ids.at(2).toString(), QString("C_9"));
+    const QVariantList none = q.column(&tree, "noSuchRole");
+    QCOMPARE(none.size(), 3);
+    QVERIFY(std::none_of(none.cbegin(), none.cend(), [](const QVariant& v) { return v.isValid(); }));
+    QVERIFY(q.column(&owner, "idRole").isEmpty());  // not an item model
+    QVERIFY(q.column(nullptr, "idRole").isEmpty());
 }
 
 // Random inserts, removals, id changes and resets of a tree with repeated ids: after each step the

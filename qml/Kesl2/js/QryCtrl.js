@@ -8,6 +8,10 @@
 // the model's node index (NodeIndex.Nodes: one index per model and id role, kept current by the
 // model's own change signals), a hash look-up whether the model is a tree or a tree of list models.
 
+// The index's singleton, looked up once: a read through the module's name makes a type wrapper and
+// looks the singleton up on every call.
+var _nodes = NodeIndex.Nodes
+
 // One look-up of the name: a context property is looked up anew on every read (`typeof` and the
 // read would be two), and a cell given its camera asks a dozen queries.
 function _panel() {
@@ -18,9 +22,11 @@ function _panel() {
     }
 }
 
+// One read of the property: each read of a model property wraps the model for the script anew.
 function _model(name) {
     var p = _panel()
-    return p && p[name] ? p[name] : null
+    var m = p ? p[name] : null
+    return m ? m : null
 }
 
 function _id(nodeID) {
@@ -41,7 +47,7 @@ function _or(v, defaultValue) {
 function _findIn(model, roleName, nodeID) {
     if (!model || _missing(nodeID))
         return undefined
-    var index = NodeIndex.Nodes.find(model, roleName, _id(nodeID))
+    var index = _nodes.find(model, roleName, _id(nodeID))
     return index.valid ? index : undefined
 }
 
@@ -49,7 +55,7 @@ function _findIn(model, roleName, nodeID) {
 function _valueIn(model, roleName, nodeID) {
     if (!model || _missing(nodeID))
         return undefined
-    return NodeIndex.Nodes.value(model, "idRole", _id(nodeID), roleName)
+    return _nodes.value(model, "idRole", _id(nodeID), roleName)
 }
 
 function indexInStdTopologyModel(nodeID) {
@@ -65,7 +71,7 @@ function indexInFailoverTopologyModel(nodeID) {
 function _field(model, nodeID, key) {
     if (!model || _missing(nodeID))
         return undefined
-    return NodeIndex.Nodes.field(model, "idRole", _id(nodeID), "dataRole", key)
+    return _nodes.field(model, "idRole", _id(nodeID), "dataRole", key)
 }
 
 function _record(model, index) {
@@ -290,7 +296,7 @@ function existedInLogicalTreeByNodeID(nodeID) {
 function logicalTreeNodeIDs() {
     var ids = {}
     var m = _model("mdLogicalTree")
-    var all = m ? NodeIndex.Nodes.ids(m, "cameraNodeIDRole") : []
+    var all = m ? _nodes.ids(m, "cameraNodeIDRole") : []
     for (var i = 0; i < all.length; ++i) {
         if (all[i] !== "")
             ids[all[i]] = true
@@ -300,7 +306,8 @@ function logicalTreeNodeIDs() {
 
 // Ids of the cameras whose name matches `name` as a case-insensitive regular expression, in model
 // order. The expression is built once per call; text that is no valid expression (a lone "(")
-// matches nothing.
+// matches nothing. The names come in one call (a call into the model per row cost more than the
+// expression), the ids of the matching rows only.
 function qryCamIdsByPartialName(name) {
     var m = _model("mdCamInfoModel")
     if (!m)
@@ -312,9 +319,10 @@ function qryCamIdsByPartialName(name) {
         return []
     }
     var ids = []
-    var n = m.count
+    var names = _nodes.column(m, "nameRole")
+    var n = names.length
     for (var row = 0; row < n; ++row) {
-        var camName = m.FindItemValue(row, "nameRole")
+        var camName = names[row]
         if (!_missing(camName) && re.test(String(camName).toLowerCase()))
             ids.push(m.FindItemValue(row, "idRole"))
     }
