@@ -16,6 +16,7 @@
 #include "IKRVNTreeModel.h"
 #include "ModelFixture.h"
 #include "ModelFixtureBuilder.h"
+#include "NodeQueries.h"
 #include "RecordListFixture.h"
 #include "SiteTopology.h"
 #include "SystemErrorFilterModel.h"
@@ -68,6 +69,8 @@ private slots:
     void viewAndTourKindsStaySortedByName();
     void topologyFileHasEveryModel();
     void viewWalksTheTree();
+    void recordFieldsReadOneEntry_data();
+    void recordFieldsReadOneEntry();
     void matchFindsIdsAtEveryDepth_data();
     void matchFindsIdsAtEveryDepth();
     void viewFollowsChangesFromAWorkerThread();
@@ -331,6 +334,51 @@ void TestQmlFixtures::viewWalksTheTree()
     QCOMPARE(s3.parent().parent().parent(), QModelIndex());
     QCOMPARE(s3.data(258).toMap().value("nameRole"), QVariant("Station 3"));
     QCOMPARE(view.roleNames().value(258), QByteArray("dataRole"));
+}
+
+// One field of a node's record, read by the device queries without the whole record, over the
+// plug-in's lists and the tree view over them: the same entry the record holds, including a record
+// with a value of its own under the record's name and roles that are no record.
+void TestQmlFixtures::recordFieldsReadOneEntry_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("a field") << "S_2/S_3" << "dataRole" << "nameRole" << QVariant("Station 3");
+    QTest::newRow("the id") << "S_2/S_3" << "dataRole" << "idRole" << QVariant("S_2/S_3");
+    QTest::newRow("a top-level node") << "S_2" << "dataRole" << "ipRole" << QVariant("10.0.2.254");
+    QTest::newRow("no such key") << "S_2/S_3" << "dataRole" << "noSuchKey" << QVariant();
+    QTest::newRow("no record") << "S_2/S_3" << "nameRole" << "nameRole" << QVariant();
+    QTest::newRow("no such role") << "S_2/S_3" << "noSuchRole" << "nameRole" << QVariant();
+    QTest::newRow("own record value") << "X_1" << "dataRole" << "ipRole" << QVariant("own");
+    QTest::newRow("own record value, no such key") << "X_1" << "dataRole" << "nameRole" << QVariant();
+    QTest::newRow("no such node") << "X_2" << "dataRole" << "nameRole" << QVariant();
+}
+
+void TestQmlFixtures::recordFieldsReadOneEntry()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, role);
+    QFETCH(QString, key);
+    QFETCH(QVariant, expected);
+    ModelFixture fixture;
+    QString e;
+    QObject *list = qvariant_cast<QObject *>(fixture.buildTopologyFile(kTopology, &e).value("standardTopology"));
+    QVERIFY2(list, qPrintable(e));
+    const QVariantMap own{{"idRole", "X_1"}, {"nameRole", "X"}, {"ipRole", "10.9.9.9"},
+                          {"dataRole", QVariantMap{{"ipRole", "own"}}}};
+    QVERIFY(fixture.insertRecord(list, "topology", own));
+    HierarchicalTreeView view(asList(list));
+    NodeQueries q;
+    for (QObject *model : {list, static_cast<QObject *>(&view)}) {
+        const QVariant entry = q.field(model, "idRole", id, role, key);
+        QCOMPARE(entry.isValid(), expected.isValid());
+        if (expected.isValid())
+            QCOMPARE(entry.toString(), expected.toString());
+        // the entry of the whole record, as a reader of the record finds it
+        QCOMPARE(entry, q.value(model, "idRole", id, role).toMap().value(key));
+    }
 }
 
 void TestQmlFixtures::matchFindsIdsAtEveryDepth_data()

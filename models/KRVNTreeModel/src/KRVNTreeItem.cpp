@@ -189,6 +189,16 @@ QVariant KRVNTreeItem::ReadData(const QString& roleName, int&) const
     return getData(roleName);
 }
 
+bool KRVNTreeItem::ReadField(int, const QString&, QVariant*) const
+{
+    return false;
+}
+
+bool KRVNTreeItem::ReadField(const QString&, const QString&, QVariant*) const
+{
+    return false;
+}
+
 QVariant KRVNTreeItem::GetValue(const QString& key, bool* found) const
 {
     const int mirrored = RoleOfName(key);

@@ -60,6 +60,13 @@ public:
     virtual QVariant ReadData(int role, int& slot) const;
     virtual QVariant ReadData(const QString& roleName, int& slot) const;
 
+    // One entry of the map getData(role) (or getData(roleName)) answers, for a caller that wants one
+    // field of a record: true with the entry in `value` (invalid when the map lacks the key) when the
+    // type reads it without composing the map; false when the caller must read getData itself. A
+    // plain item always answers false (a derived type's getData may answer otherwise).
+    virtual bool ReadField(int role, const QString& key, QVariant* value) const;
+    virtual bool ReadField(const QString& roleName, const QString& key, QVariant* value) const;
+
     QString GetID() const { return m_id; }
     QString GetName() const { return m_name; }
     QObject* GetChildModel() const { return m_childModel; }

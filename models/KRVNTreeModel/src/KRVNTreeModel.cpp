@@ -14,6 +14,7 @@
 #include <typeinfo>
 
 #include "FilterModelImp.h"
+#include "IKRVNRecordFields.h"
 #include "GroupModelImp.h"
 #include "KRVNTreeModelWorker.h"
 #include "MyVariant.h"
@@ -221,6 +222,21 @@ int KRVNTreeModel::FindItemRow(const QString& id) const
             return r;
     }
     return -1;
+}
+
+IKRVNRecordFields::~IKRVNRecordFields() = default;
+
+bool KRVNTreeModel::ReadItemField(int row, int role, const QString& key, QVariant* value) const
+{
+    // Within the rows shown: a paging view's ItemAt answers rows of the neighbouring pages too.
+    const KRVNTreeItem* item = row < rowCount() ? ItemAt(row) : nullptr;
+    return item && item->ReadField(role, key, value);
+}
+
+bool KRVNTreeModel::ReadItemField(int row, const QString& roleName, const QString& key, QVariant* value) const
+{
+    const KRVNTreeItem* item = row < rowCount() ? ItemAt(row) : nullptr;
+    return item && item->ReadField(roleName, key, value);
 }
 
 QVariant KRVNTreeModel::FindItemValue(int row, int role) const

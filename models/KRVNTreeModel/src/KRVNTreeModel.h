@@ -96,6 +96,11 @@ public:
     // Reading
     Q_INVOKABLE QString FindItemID(int row) const override;
     Q_INVOKABLE int FindItemRow(const QString& id) const override;
+    // One entry of the record (a map) a row's value of a role is, as FindItemValue's answer holds it,
+    // read without composing the map where the row's item can (KRVNTreeItem::ReadField): true with
+    // the entry (invalid when the record lacks the key); false when the caller must read the value.
+    bool ReadItemField(int row, int role, const QString& key, QVariant* value) const;
+    bool ReadItemField(int row, const QString& roleName, const QString& key, QVariant* value) const;
     Q_INVOKABLE QVariant FindItemValue(int row, int role) const override;
     Q_INVOKABLE QVariant FindItemValue(int row, const QString& roleName) const override;
     Q_INVOKABLE QVariant FindItemValue(const QString& id, int role) const override;

@@ -3,7 +3,9 @@
 #include <QJSValue>
 #include <QQmlEngine>
 
+#include "IKRVNRecordFields.h"
 #include "IKRVNTreeModel.h"
+#include "KRVNTreeModel.h"
 #include "NodeIndex.h"
 
 void NodeQueries::RegisterQmlType()
@@ -74,7 +76,11 @@ bool NodeQueries::contains(QObject* model, const QString& idRoleName, const QVar
 
 QVariant NodeQueries::value(QObject* model, const QString& idRoleName, const QVariant& id, const QString& roleName) const
 {
-    const QModelIndex node = find(model, idRoleName, id);
+    return valueAt(find(model, idRoleName, id), roleName);
+}
+
+QVariant NodeQueries::valueAt(const QModelIndex& node, const QString& roleName)
+{
     if (!node.isValid())
         return QVariant();
     // A list of the tree-model library reads a row's values by name through its item, which holds
@@ -88,7 +94,23 @@ QVariant NodeQueries::value(QObject* model, const QString& idRoleName, const QVa
 QVariant NodeQueries::field(QObject* model, const QString& idRoleName, const QVariant& id, const QString& roleName,
                             const QString& key) const
 {
-    const QVariant record = value(model, idRoleName, id, roleName);
+    const QModelIndex node = find(model, idRoleName, id);
+    if (!node.isValid())
+        return QVariant();
+    // The field straight from the row's item where it can tell it: composing the whole record to
+    // read one entry was most of a query's cost.
+    QVariant entry;
+    if (const auto* list = dynamic_cast<const KRVNTreeModel*>(node.model())) {
+        if (list->ReadItemField(node.row(), roleName, key, &entry))
+            return entry;
+    } else if (const auto* fields = dynamic_cast<const IKRVNRecordFields*>(node.model())) {
+        const int role = roleOf(node.model(), roleName);
+        if (role < 0)
+            return QVariant();
+        if (fields->ReadRecordField(node, role, key, &entry))
+            return entry;
+    }
+    const QVariant record = valueAt(node, roleName);
     if (record.userType() == qMetaTypeId<QJSValue>()) {
         const QJSValue object = record.value<QJSValue>();
         return object.isObject() && object.hasOwnProperty(key) ? object.property(key).toVariant() : QVariant();

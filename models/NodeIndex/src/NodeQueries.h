@@ -42,6 +42,8 @@ public:
     // without such a role answers a list of undefined values, anything else an empty list.
     Q_INVOKABLE QVariantList column(QObject* model, const QString& roleName) const;
 
+    // A node's value of `roleName`, as value() answers it.
+    static QVariant valueAt(const QModelIndex& node, const QString& roleName);
     // The role numbered for `roleName` in the model's role table; -1 when it has none.
     static int roleOf(const QAbstractItemModel* model, const QString& roleName);
 };
