@@ -3,7 +3,9 @@
 // index kept by id in a QHash made before the clocks (as the tree model keeps its own id index). Calls
 // per second of each, and the ratio; goals: each id look-up within 3x of the C++ look-up, the
 // partial-name search within 5x of one QRegularExpression pass over the camera names. Both sides must
-// find the same number of answers (a side that answers nothing is broken, not fast).
+// find the same number of answers (a side that answers nothing is broken, not fast). The script's
+// first call of each query, which builds the node indexes the query reads, is made before its clock
+// and printed beside the row.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
@@ -166,19 +168,29 @@ int main(int argc, char **argv)
 
     std::printf("device queries on %d cameras (%lld sample ids), calls per second\n", cameras->rowCount(),
                 static_cast<long long>(ids.size()));
-    std::printf("%-24s %12s %12s %8s %6s %s\n", "query", "QML", "C++ index", "ratio", "goal", "");
+    std::printf("%-24s %12s %12s %8s %6s %-7s %s\n", "query", "QML", "C++ index", "ratio", "goal", "", "QML first call");
     bool allMet = true;
+    double firstMs = 0;
     auto report = [&](const char *query, double qml, double peer, double goal) {
         if (qml < 0)
             benchpairs::Fail(std::string(query) + ": the script's answers differ from the peer's");
         const double ratio = peer / qml;
         const bool met = ratio <= goal;
         allMet = allMet && met;
-        std::printf("%-24s %12.0f %12.0f %7.2fx %5.0fx %s\n", query, qml, peer, ratio, goal, met ? "met" : "MISSED");
+        std::printf("%-24s %12.0f %12.0f %7.2fx %5.0fx %-7s %.2f ms\n", query, qml, peer, ratio, goal, met ? "met" : "MISSED",
+                    firstMs);
     };
     int peerHits = 0;
     // Calls per second of the script's query, -1 when its answers found other than the peer's (peerHits).
+    // The script's first call of a query builds the node index of each model it reads (the peer's
+    // are made before the clocks): it is made, and timed, before the calls counted.
     auto qmlRate = [&](const char *query, const QStringList &args, int n) {
+        QElapsedTimer first;
+        first.start();
+        QVariant ignored;
+        QMetaObject::invokeMethod(runner, "run", Q_RETURN_ARG(QVariant, ignored), Q_ARG(QVariant, QString::fromLatin1(query)),
+                                  Q_ARG(QVariant, args), Q_ARG(QVariant, 1));
+        firstMs = first.nsecsElapsed() / 1e6;
         QElapsedTimer t;
         t.start();
         QVariant hits;
