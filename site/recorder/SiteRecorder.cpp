@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 namespace {
 // The stream each camera records: the main one, as a tile shows it first.
@@ -40,16 +41,33 @@ bool fail(QString *error, const QString &why)
     return false;
 }
 
+// The offset from UTC of this machine's zone at utcMs, in seconds. QDateTime reads the zone again on
+// every question (a stat of the zone file, four times a call), which at one question a picture was a
+// fifth of the recorder's time. A zone's offset changes on whole seconds only, so the answer is kept
+// for the second it was asked for: every picture of that second takes it from there, and a change of
+// the machine's zone is seen from the next second on.
+int zoneOffsetAt(qint64 utcMs)
+{
+    thread_local qint64 second = std::numeric_limits<qint64>::min();
+    thread_local int offset = 0;
+    const qint64 s = utcMs >= 0 ? utcMs / 1000 : -((999 - utcMs) / 1000);
+    if (s != second) {
+        offset = QDateTime::fromMSecsSinceEpoch(s * 1000).offsetFromUtc();
+        second = s;
+    }
+    return offset;
+}
+
 // One access unit into a location, stamped with the camera's time and recorded at recordMs; both
 // clocks in the zone of this machine at that time, as the day folders follow its local days.
 ZRESULT inputUnit(t_zerc_loc_handle *location, const QByteArray &unit, bool key, qint64 cameraMs, qint64 recordMs,
                   uint32_t width, uint32_t height)
 {
-    const int zone = QDateTime::fromMSecsSinceEpoch(recordMs).offsetFromUtc();
+    const int zone = zoneOffsetAt(recordMs);
     const qint64 localCamera = cameraMs + qint64(zone) * 1000;
-    const zerc_record::Bytes payload(unit.begin(), unit.end());
     zerc_record::PacketPtr packet = zerc_record::MakePacket(
-        "h264", key, uint32_t(localCamera / 1000), uint16_t(localCamera % 1000), payload, {0, 0, 0, 0},
+        "h264", key, uint32_t(localCamera / 1000), uint16_t(localCamera % 1000),
+        reinterpret_cast<const uint8_t *>(unit.constData()), size_t(unit.size()), {0, 0, 0, 0},
         zerc_record::Flags(uint32_t(48 - zone / 900), true));
     if (!packet)
         return ERR_INVALID_ARG;
@@ -203,10 +221,10 @@ private:
             return;
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         bool ok = false;
-        qint64 cameraMs = part.headers.value("x-camera-time").toLongLong(&ok);
+        qint64 cameraMs = part.headers.value(QByteArrayLiteral("x-camera-time")).toLongLong(&ok);
         if (!ok || cameraMs <= 0)
             cameraMs = now;
-        const bool key = part.headers.value("x-key") == "1";
+        const bool key = part.headers.value(QByteArrayLiteral("x-key")) == "1";
         const ZRESULT sc = inputUnit(m_location, part.body, key, cameraMs, now, m_width, m_height);
         if (sc == 0) {
             if (!m_recording)

@@ -97,16 +97,23 @@ struct PacketDeleter {
 };
 using PacketPtr = std::unique_ptr<_TMediaDataPacketInfoV3, PacketDeleter>;
 
-// A packet of the library's own block form holding header + payload.
-inline PacketPtr MakePacket(const char* tag, bool key, uint32_t seconds, uint16_t ms, const Bytes& payload,
-                            const Bytes& words = {}, uint32_t flags = Flags(), const Bytes& extension = {})
+// A packet of the library's own block form holding header + the `size` payload bytes at `payload`
+// (copied into the packet once: a caller holding them elsewhere needs no copy of its own first).
+inline PacketPtr MakePacket(const char* tag, bool key, uint32_t seconds, uint16_t ms, const uint8_t* payload,
+                            size_t size, const Bytes& words = {}, uint32_t flags = Flags(), const Bytes& extension = {})
 {
     Bytes w = words;
     if (w.empty() && (std::memcmp(tag, "h26", 3) == 0 || std::memcmp(tag, "jpeg", 4) == 0 || std::memcmp(tag, "mp4v", 4) == 0))
         w = {0, 0, 0, 0};
-    Bytes h = Header(tag, key ? 0x00 : 0x10, flags, seconds, ms, w, uint32_t(payload.size()));
-    return PacketPtr(BuildPacketFromParts(h.data(), uint32_t(h.size()), payload.data(), uint32_t(payload.size()),
-                                          extension.data(), uint32_t(extension.size())));
+    Bytes h = Header(tag, key ? 0x00 : 0x10, flags, seconds, ms, w, uint32_t(size));
+    return PacketPtr(BuildPacketFromParts(h.data(), uint32_t(h.size()), payload, uint32_t(size), extension.data(),
+                                          uint32_t(extension.size())));
+}
+
+inline PacketPtr MakePacket(const char* tag, bool key, uint32_t seconds, uint16_t ms, const Bytes& payload,
+                            const Bytes& words = {}, uint32_t flags = Flags(), const Bytes& extension = {})
+{
+    return MakePacket(tag, key, seconds, ms, payload.data(), payload.size(), words, flags, extension);
 }
 
 } // namespace zerc_record

@@ -1,9 +1,28 @@
 #include "MultipartReader.h"
 
 MultipartReader::MultipartReader(const QByteArray &boundary, qint64 maxPart, int maxLine)
-    : m_boundary(boundary), m_maxPart(maxPart), m_maxLine(maxLine)
+    : m_boundary(boundary), m_open("--" + boundary), m_close("--" + boundary + "--"), m_maxPart(maxPart),
+      m_maxLine(maxLine)
 {
 }
+
+namespace {
+// The blanks QByteArray::trimmed() takes off.
+bool blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The bytes [from, to) of `line` without the blanks at either end, in one new array.
+QByteArray trimmedPart(const QByteArray &line, int from, int to)
+{
+    while (from < to && blank(line.at(from)))
+        ++from;
+    while (to > from && blank(line.at(to - 1)))
+        --to;
+    return QByteArray(line.constData() + from, to - from);
+}
+} // namespace
 
 bool MultipartReader::fail(const QString &why)
 {
@@ -59,11 +78,11 @@ void MultipartReader::parse()
                 return;
             if (l.isEmpty())
                 continue; // the CRLF before a boundary belongs to it
-            if (l == "--" + m_boundary + "--") {
+            if (l == m_close) {
                 m_state = State::Ended;
                 return;
             }
-            if (l != "--" + m_boundary) {
+            if (l != m_open) {
                 fail(QStringLiteral("expected the boundary"));
                 return;
             }
@@ -83,11 +102,13 @@ void MultipartReader::parse()
                     fail(QStringLiteral("too many part headers"));
                     return;
                 }
-                m_current.headers.insert(l.left(colon).trimmed().toLower(), l.mid(colon + 1).trimmed());
+                // One array for the name and one for the value: a part's few header lines are read for
+                // every picture of a stream.
+                m_current.headers.insert(trimmedPart(l, 0, colon).toLower(), trimmedPart(l, colon + 1, l.size()));
                 break;
             }
             bool ok = false;
-            m_length = m_current.headers.value("content-length").toLongLong(&ok);
+            m_length = m_current.headers.value(QByteArrayLiteral("content-length")).toLongLong(&ok);
             if (!ok || m_length < 0) {
                 fail(QStringLiteral("part without a length"));
                 return;

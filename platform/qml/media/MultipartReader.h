@@ -51,6 +51,8 @@ private:
     void parse();
 
     QByteArray m_boundary;
+    QByteArray m_open;  // the line that starts a part
+    QByteArray m_close; // the line that ends the stream
     qint64 m_maxPart;
     int m_maxLine;
     QByteArray m_buffer;
