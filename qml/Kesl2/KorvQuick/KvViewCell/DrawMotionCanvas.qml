@@ -512,33 +512,35 @@ Canvas {
                 .map(function (i) { return access(i, "@Value") })
     }
 
+    // Runs for every metadata frame: it calls the library's access() and unpack() itself, where the
+    // canvas's own helpers of those names are calls through the item.
     function _readMetadata(md) {
-        var stream = access(md, "tt:MetadataStream") || access(md, "tt:MetaDataStream")
+        var stream = Shapes.access(md, "tt:MetadataStream") || Shapes.access(md, "tt:MetaDataStream")
         if (!stream || typeof stream !== "object") {
             _clearMetadata()
             return
         }
-        var analytics = (unpack(access(stream, "tt:VideoAnalytics")) || [])[0]
-        var frame = (unpack(access(analytics, "tt:Frame")) || [])[0]
+        var analytics = (Shapes.unpack(Shapes.access(stream, "tt:VideoAnalytics")) || [])[0]
+        var frame = (Shapes.unpack(Shapes.access(analytics, "tt:Frame")) || [])[0]
         if (frame)
             updateRectangles(Shapes.frameObjects(frame))
-        ;(unpack(access(stream, "tt:Event")) || []).forEach(function (event) {
-            ;(unpack(access(event, "wsnt:NotificationMessage")) || []).forEach(_readNotification)
-            ;(unpack(access(event, "Counting")) || []).forEach(function (c) {
-                accumulative(access(c, "@RuleName"), access(c, "@In"), access(c, "@Out"))
+        ;(Shapes.unpack(Shapes.access(stream, "tt:Event")) || []).forEach(function (event) {
+            ;(Shapes.unpack(Shapes.access(event, "wsnt:NotificationMessage")) || []).forEach(_readNotification)
+            ;(Shapes.unpack(Shapes.access(event, "Counting")) || []).forEach(function (c) {
+                accumulative(Shapes.access(c, "@RuleName"), Shapes.access(c, "@In"), Shapes.access(c, "@Out"))
             })
         })
-        var projection = _readProjection(access(analytics, "Project"), "@")
+        var projection = _readProjection(Shapes.access(analytics, "Project"), "@")
         if (projection) {
             _projection = projection
-            var objects = (unpack(access(analytics, "Frame")) || [])[0]
+            var objects = (Shapes.unpack(Shapes.access(analytics, "Frame")) || [])[0]
             var boxes3d = []
-            ;(unpack(access(objects, "Object")) || []).forEach(function (o) {
-                var c = _world(access(o, "Centroid"), "@"), org = _world(access(o, "Origin"), "@")
-                var h = Shapes.num(access(o, "@Height")), id = access(o, "@Id")
+            ;(Shapes.unpack(Shapes.access(objects, "Object")) || []).forEach(function (o) {
+                var c = _world(Shapes.access(o, "Centroid"), "@"), org = _world(Shapes.access(o, "Origin"), "@")
+                var h = Shapes.num(Shapes.access(o, "@Height")), id = Shapes.access(o, "@Id")
                 if (!c || !org || isNaN(h) || !Shapes.isNum(id))
                     return
-                var gid = access(o, "@GId")
+                var gid = Shapes.access(o, "@GId")
                 var box = Shapes.box3D(projection, Shapes.isNum(gid) ? Shapes.num(gid) : Shapes.num(id), c, org, h)
                 if (box)
                     boxes3d.push(box)

@@ -98,13 +98,22 @@ function frameObjects(frame) {
     }
     var boxes = []
     var objects = unpack(child(frame, "tt:Object")) || []
+    // The steps into each object are written out rather than made through child(): a script call
+    // costs more than the step, and there are nine steps an object. An element that is not a record
+    // has nothing to read, as child() would find.
     for (var i = 0; i < objects.length; ++i) {
         var o = objects[i]
-        var id = num(child(o, "@ObjectId"))
+        if (o === null || typeof o !== "object")
+            continue
+        var id = num(o["@ObjectId"])
         if (isNaN(id))
             continue
-        var shape = child(child(o, "tt:Appearance"), "tt:Shape")
-        var rc = child(child(shape, "tt:Extension"), "tt:RectifiedImageCoordinate")
+        var appearance = o["tt:Appearance"]
+        var shape = appearance !== null && typeof appearance === "object" ? appearance["tt:Shape"] : undefined
+        if (shape === null || typeof shape !== "object")
+            continue
+        var extension = shape["tt:Extension"]
+        var rc = extension !== null && typeof extension === "object" ? extension["tt:RectifiedImageCoordinate"] : undefined
         if (rc !== undefined && rc !== null) {
             var box3d = rectifiedBox(id, rc)
             if (box3d) {
@@ -112,10 +121,12 @@ function frameObjects(frame) {
                 continue
             }
         }
-        var bb = child(shape, "tt:BoundingBox")
-        var left = num(child(bb, "@left")), top = num(child(bb, "@top"))
-        var right = num(child(bb, "@right")), bottom = num(child(bb, "@bottom"))
-        if (scale && !isNaN(left) && !isNaN(top) && !isNaN(right) && !isNaN(bottom))
+        var bb = shape["tt:BoundingBox"]
+        if (!scale || bb === null || typeof bb !== "object")
+            continue
+        var left = num(bb["@left"]), top = num(bb["@top"])
+        var right = num(bb["@right"]), bottom = num(bb["@bottom"])
+        if (!isNaN(left) && !isNaN(top) && !isNaN(right) && !isNaN(bottom))
             boxes.push(new BoundingBox(id, left * scale.x, top * scale.y, right * scale.x, bottom * scale.y))
     }
     return boxes
