@@ -4,6 +4,12 @@ namespace {
 // Pictures kept decoded ahead, and the level under which the thread decodes more.
 constexpr size_t kAhead = 8;
 constexpr size_t kLow = 3;
+// Items of the whole program still making their first picture (opening the clip, decoding it).
+// While there are any, a playing item keeps one picture ahead, enough for its next period: a view
+// of many items opening together shares the cores between their first pictures rather than with
+// the look-ahead of the items already showing (64 items on two cores: up to 150 ms of look-ahead
+// came before the last first picture).
+std::atomic<int> g_starting{0};
 } // namespace
 
 MediaWorker::MediaWorker()
@@ -17,16 +23,27 @@ MediaWorker::~MediaWorker()
 {
     m_thread.quit();
     m_thread.wait();
+    started(); // a prepare the thread did not come to
+}
+
+void MediaWorker::started()
+{
+    if (m_starting.exchange(false))
+        --g_starting;
 }
 
 void MediaWorker::prepare(const QString &path, qint64 firstSeq)
 {
+    if (!m_starting.exchange(true))
+        ++g_starting;
     QMetaObject::invokeMethod(
         &m_ctx, [this, path, firstSeq] {
             QString error;
             ClipDecoder *d = decoder(path, &error);
-            if (!d)
+            if (!d) {
+                started();
                 return; // the first request reports it
+            }
             {
                 std::lock_guard<std::mutex> g(m_lock);
                 m_ahead.clear();
@@ -38,6 +55,7 @@ void MediaWorker::prepare(const QString &path, qint64 firstSeq)
             // Only the first picture now: with many items opening together, every first picture
             // comes before anyone's look-ahead.
             refill(1);
+            started();
         },
         Qt::QueuedConnection);
 }
@@ -83,17 +101,21 @@ void MediaWorker::refill(size_t upTo)
 {
     QString path;
     int next = 0, count = 0;
-    size_t want = 0;
+    size_t want = 0, waiting = 0;
     {
         std::lock_guard<std::mutex> g(m_lock);
         path = m_aheadPath;
         next = m_aheadNext;
         count = m_aheadCount;
-        want = upTo > m_ahead.size() ? upTo - m_ahead.size() : 0;
+        waiting = m_ahead.size();
+        want = upTo > waiting ? upTo - waiting : 0;
     }
     QString error;
     ClipDecoder *d = path.isEmpty() || count <= 0 ? nullptr : decoder(path, &error);
     for (size_t i = 0; d && i < want; ++i) {
+        // Asked again before every picture: an item may begin opening while this batch runs.
+        if (waiting + i >= 1 && g_starting.load() > 0)
+            break;
         const int idx = (next + int(i)) % count;
         const qint64 before = d->decodedCount();
         YuvFramePtr f = d->frame(idx, false, &error);

@@ -25,7 +25,8 @@ public:
     ~MediaWorker();
 
     // Opens the clip and decodes from picture firstSeq on without waiting: the items of a view
-    // open theirs side by side, and their first pictures are ready when due.
+    // open theirs side by side, and their first pictures are ready when due. Until its first
+    // picture is there, the other items' look-ahead keeps to one picture.
     void prepare(const QString &path, qint64 firstSeq);
     // Picture seq of the clip (wrapping at its end: clips loop); null with *error on a failure.
     YuvFramePtr decode(const QString &path, qint64 seq, bool keepGroup, QString *error);
@@ -37,11 +38,13 @@ private:
     YuvFramePtr takeAhead(const QString &path, int idx);
     void refillLocked();
     void refill(size_t upTo); // on the thread: decodes until upTo pictures wait
+    void started();           // the first picture after prepare() is there, or cannot be made
 
     QThread m_thread;
     QObject m_ctx;
     std::map<QString, std::unique_ptr<ClipDecoder>> m_decoders; // on m_thread only
     std::atomic<qint64> m_decoded{0};
+    std::atomic<bool> m_starting{false}; // counted among the items making their first picture
 
     std::mutex m_lock; // guards the look-ahead below
     QString m_aheadPath;

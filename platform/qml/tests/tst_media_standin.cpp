@@ -10,16 +10,22 @@
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "ClipDecoder.h"
 #include "MediaSource.h"
+#include "MediaWorker.h"
 #include "ScriptedMedia.h"
 #include "SyncPlaybackGroup.h"
 #include "ViewCell.h"
 #include "XmlTree.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QStringList g_messages;
@@ -139,6 +145,7 @@ private slots:
     void saveSnapshot();
     void decoderWalksBackThroughKeyFrames();
     void picturesAtTheirSize();
+    void lookAheadWaitsForItemsOpening();
     void playbackLocations_data();
     void playbackLocations();
     void hooks();
@@ -882,6 +889,45 @@ void TstMediaStandin::picturesAtTheirSize()
                 QVERIFY2(near(img.pixelColor(at), want, 12), qPrintable(row));
         }
     }
+}
+
+void TstMediaStandin::lookAheadWaitsForItemsOpening()
+{
+    // While another item is still opening its clip (a pipe nobody writes to yet: its open waits),
+    // an item already playing keeps one picture decoded ahead; once that open is over, its batch.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pipe = dir.filePath(QStringLiteral("opening.mp4"));
+    QVERIFY(mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    const QString clip = qEnvironmentVariable("KESL_STREAM_CLIPS") + QStringLiteral("/C_1_s1.mp4");
+    auto opening = std::make_unique<MediaWorker>();
+    opening->prepare(pipe, 0);
+    bool released = false;
+    // Opening the pipe for writing waits for its reader; closing it empty ends that open in failure.
+    const auto release = [&] {
+        if (!std::exchange(released, true))
+            ::close(::open(QFile::encodeName(pipe).constData(), O_WRONLY));
+    };
+    const auto releaseOnFailure = qScopeGuard(release);
+    MediaWorker playing;
+    playing.prepare(clip, 0);
+    QString error;
+    // Four periods of play: each picture taken asks the thread for more.
+    for (int seq = 0; seq < 4; ++seq)
+        QVERIFY2(playing.decode(clip, seq, false, &error), qPrintable(error));
+    // A request waiting for the thread comes after every look-ahead asked for before it; going
+    // back to picture 0 decodes it once more (its own key frame).
+    QVERIFY2(playing.decode(clip, 0, true, &error), qPrintable(error));
+    // Pictures 0 to 3, at most one ahead, picture 0 again.
+    QVERIFY2(playing.decoded() <= 4 + 1 + 1, qPrintable(QString::number(playing.decoded())));
+
+    release();
+    opening.reset(); // its thread has given up on the pipe
+    const qint64 before = playing.decoded();
+    // From picture 0 on to 4 (four pictures), then the whole batch ahead.
+    QVERIFY2(playing.decode(clip, 4, false, &error), qPrintable(error));
+    QTRY_VERIFY2_WITH_TIMEOUT(playing.decoded() >= before + 4 + 8, qPrintable(QString::number(playing.decoded() - before)),
+                              30000);
 }
 
 void TstMediaStandin::playbackLocations_data()
