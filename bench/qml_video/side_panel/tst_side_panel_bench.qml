@@ -68,11 +68,13 @@ TestCase {
             var t0 = Date.now()
             step(text.slice(0, i))
             tick.color = tick.color == "#000000" ? "#ffffff" : "#000000"
-            benchControl.waitForFrame(item)
+            // A frame asked for and on screen: waiting for the next frame alone missed one drawn while
+            // the step handled events, and timed the wait's whole timeout instead.
+            verify(benchControl.drawNow(item), "no frame drawn after typing " + text.slice(0, i))
             out.push(Date.now() - t0)
         }
         step("")
-        benchControl.waitForFrame(item)
+        verify(benchControl.drawNow(item), "no frame drawn after the text was cleared")
         return out
     }
 
@@ -85,7 +87,7 @@ TestCase {
             var panel = createTemporaryObject(panelComponent, tc, { mdlogicalTreeFilter: modelFixture.sortFilterModel(hierarchical) })
             var peerModel = modelFixture.sortFilterModel(hierarchical)
             var peer = createTemporaryObject(peerComponent, tc, { x: 400, model: peerModel })
-            benchControl.waitForFrame(panel)
+            verify(benchControl.drawNow(panel), "the panel drew no frame")
             peer.expandEverything()
             var mine = [], theirs = []
             for (var round = 0; round < rounds; ++round) {
