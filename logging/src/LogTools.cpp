@@ -1,6 +1,9 @@
 // The offline log tools: the log-to-text converter and the record filter. Both read a whole log
 // file through the XML document engine and write their output through one buffered file; neither
-// is called on the logging path.
+// is called on the logging path. The file is checked whole before anything is written, but only the
+// records themselves get table entries: each record's fields are parsed again when it is reached, so
+// a tool holds the text and one entry per record (28 bytes) rather than one per field, which for
+// short records took more memory than the text itself.
 #include "LogTools.h"
 #include "LogSettings.h"
 
@@ -19,6 +22,7 @@ namespace {
 
 using praxlog::XmlFirstChild;
 using praxlog::XmlNextSibling;
+using praxlog::XmlElementDocument;
 using praxlog::XmlOwnedDocument;
 
 const size_t kFieldMax = 254;           // characters of a header field
@@ -125,7 +129,8 @@ int32_t ReadLogDocument(const char* path, XmlOwnedDocument& doc, int32_t& root)
     if (rc != LT_OK)
         return rc;
     int32_t capacity = StartTagCount(text);
-    int32_t parsed = doc.Parse(std::move(text), capacity);
+    // Logs and its Log elements; the fields are read record by record (ForEachRecord).
+    int32_t parsed = doc.Parse(std::move(text), capacity, 2);
     if (parsed == XML_ERR_FAILED)
         return LT_ERR_NO_MEMORY;
     if (parsed != XML_OK)
@@ -348,33 +353,45 @@ int32_t Prepare(const char* logPath, const char* filterPath, Source& src)
     return ReadLogDocument(logPath, src.log, src.root);
 }
 
-int32_t Finish(OutFile& out, bool writeFailed)
+// `records`: what ForEachRecord returned.
+int32_t Finish(OutFile& out, bool writeFailed, int32_t records)
 {
     bool closed = out.Close();
-    return writeFailed || !closed ? LT_ERR_FILE_WRITE : LT_OK;
+    if (writeFailed || !closed)
+        return LT_ERR_FILE_WRITE;
+    return records;
 }
 
-// Calls `write(log)` for each Log element that passes the filter (every one without a filter), in
-// document order, until it returns false. A record without HEAD, or a field of the filter that is
-// not a number, ends the records.
+// Calls `write(record, log)` for each Log element that passes the filter (every one without a
+// filter), in document order, until it returns false: `record` is the element parsed on its own
+// (its root the Log element), `log` its entry in the whole document. A record without HEAD, or a
+// field of the filter that is not a number, ends the records. LT_OK, or the code of a record that
+// could not be parsed on its own (no memory for its table).
 template <typename Write>
-void ForEachRecord(const Source& src, Write write)
+int32_t ForEachRecord(const Source& src, Write write)
 {
     const tXmlDocument* doc = src.log.doc();
+    XmlElementDocument record;
     for (int32_t log = XmlFirstChild(doc, src.root, "Log"); log; log = XmlNextSibling(doc, log, "Log")) {
-        int32_t head = XmlFirstChild(doc, log, "HEAD");
+        // Part of a document that parsed, so it parses; only a failed allocation can stop it.
+        int32_t parsed = record.Parse(doc, log);
+        if (parsed != XML_OK)
+            return parsed == XML_ERR_FAILED ? LT_ERR_NO_MEMORY : LT_ERR_PARSE;
+        const tXmlDocument* fields = record.doc();
+        int32_t head = XmlFirstChild(fields, record.Root(), "HEAD");
         if (!head)
-            return;
+            return LT_OK;
         if (src.filter) {
-            Verdict v = TestRecord(*src.filter, doc, head);
+            Verdict v = TestRecord(*src.filter, fields, head);
             if (v == Verdict::NotANumber)
-                return;
+                return LT_OK;
             if (v == Verdict::Drop)
                 continue;
         }
-        if (!write(log))
-            return;
+        if (!write(record, log))
+            return LT_OK;
     }
+    return LT_OK;
 }
 
 // Reads the filter and the log, then opens the output: 0 or the code of the step that failed.
@@ -398,12 +415,12 @@ int32_t WriteText(const char* logPath, const char* filterPath, const char* outPa
     if (rc != LT_OK)
         return rc;
     bool writeFailed = false;
-    ForEachRecord(src, [&](int32_t log) {
-        Outcome o = WriteRecordText(src.log.doc(), log, out);
+    int32_t records = ForEachRecord(src, [&](const XmlElementDocument& record, int32_t) {
+        Outcome o = WriteRecordText(record.doc(), record.Root(), out);
         writeFailed = o == Outcome::WriteFailed;
         return o == Outcome::Written;
     });
-    return Finish(out, writeFailed);
+    return Finish(out, writeFailed, records);
 }
 
 } // namespace
@@ -464,9 +481,10 @@ extern "C" int32_t LogTrace_FilterXml(const char* logPath, const char* filterPat
     if (rc != LT_OK)
         return rc;
     bool writeFailed = fresh && !out.Write("<Logs>\n", 7);
+    int32_t records = LT_OK;
     if (!writeFailed) {
         const tXmlDocument* doc = src.log.doc();
-        ForEachRecord(src, [&](int32_t log) {
+        records = ForEachRecord(src, [&](const XmlElementDocument&, int32_t log) {
             // The whole element as it stands in the input, however long its message.
             const tXmlElemPos& e = doc->pElemPos[log];
             writeFailed = !out.Write(doc->pText + e.nStartL, e.nEndR + 1 - e.nStartL) || !out.Write("\n", 1);
@@ -479,5 +497,5 @@ extern "C" int32_t LogTrace_FilterXml(const char* logPath, const char* filterPat
         if (!out.Write("</Logs>\n", 8))
             writeFailed = true;
     }
-    return Finish(out, writeFailed);
+    return Finish(out, writeFailed, records);
 }

@@ -144,8 +144,10 @@ int32_t Capacity(const tXmlDocument* d)
 
 class Parser {
 public:
-    explicit Parser(tXmlDocument* doc)
-        : d(doc), t(doc->pText), len(static_cast<uint32_t>(doc->nTextLength))
+    // `keepDepth`: elements nested deeper than this (the root is at depth 1) are checked but get no
+    // entry; 0 keeps every element.
+    Parser(tXmlDocument* doc, uint32_t keepDepth)
+        : d(doc), t(doc->pText), len(static_cast<uint32_t>(doc->nTextLength)), keepDepth(keepDepth)
     {
     }
 
@@ -184,7 +186,7 @@ public:
                 return XML_ERR_PARSE;
             }
             bool empty = gtPos > tok.end && t[gtPos - 1] == '/';
-            int32_t index = TakeEntry(stood);
+            int32_t index = keepDepth && stack.size() >= keepDepth ? -1 : TakeEntry(stood);
             if (index > 0) {
                 tXmlElemPos& e = d->pElemPos[index];
                 e.nStartL = lt;
@@ -208,7 +210,7 @@ public:
 
 private:
     struct Frame {
-        int32_t index;        // -1 past the capacity: checked, not kept
+        int32_t index;        // -1 past the capacity or the kept depth: checked, not kept
         uint32_t nameStart;
         uint32_t nameLength;
         int32_t lastChild;
@@ -219,6 +221,7 @@ private:
     const char* t;
     uint32_t len;
     std::vector<Frame> stack;
+    uint32_t keepDepth;
     bool overflow = false;
 
     int32_t TakeEntry(uint32_t stood)
@@ -858,12 +861,43 @@ bool XmlAttribute(const tXmlDocument* d, int32_t element, const char* name, std:
     return true;
 }
 
+// XML_SetBuffer's work, with elements deeper than `keepDepth` checked but not kept (0 keeps all).
+static int32_t SetText(tXmlDocument* d, char* buffer, int32_t size, int32_t length, uint32_t keepDepth)
+{
+    if (!d || !buffer || size < 3 || length < 0 || length > size)
+        return XML_ERR_FAILED;
+    ClearElements(d);
+    d->pText = buffer;
+    d->nBufferSize = size;
+    d->szError[0] = '\0';
+    if (length == 0) {
+        buffer[0] = '\0';
+        d->nTextLength = 0;
+        SetError(d, "Empty document");
+        return XML_OK;
+    }
+    d->nTextLength = length;
+    int32_t rc;
+    try {
+        rc = Parser(d, keepDepth).Run();
+    } catch (const std::bad_alloc&) {
+        rc = XML_ERR_FAILED;   // the stack of open elements could not grow
+    }
+    if (rc != XML_OK) {
+        ClearElements(d);
+        d->nTextLength = 0;
+        return rc;
+    }
+    d->pElemPos[0].nEndL = d->pElemPos[0].nEndR = static_cast<uint32_t>(length);
+    return XML_OK;
+}
+
 XmlOwnedDocument::~XmlOwnedDocument()
 {
     XML_Release(&m_doc);
 }
 
-int32_t XmlOwnedDocument::Parse(std::string text, int32_t capacity)
+int32_t XmlOwnedDocument::Parse(std::string text, int32_t capacity, uint32_t keepDepth)
 {
     XML_Release(&m_doc);
     if (text.size() >= static_cast<size_t>(INT32_MAX))
@@ -879,7 +913,39 @@ int32_t XmlOwnedDocument::Parse(std::string text, int32_t capacity)
     int32_t rc = XML_Initial(&m_doc, &init);
     if (rc != XML_OK)
         return rc;
-    return XML_SetBuffer(m_doc, &m_text[0], static_cast<int32_t>(m_text.size()), length);
+    return SetText(m_doc, &m_text[0], static_cast<int32_t>(m_text.size()), length, keepDepth);
+}
+
+XmlElementDocument::~XmlElementDocument()
+{
+    XML_Release(&m_doc);
+}
+
+int32_t XmlElementDocument::Parse(const tXmlDocument* outer, int32_t element)
+{
+    if (!outer || element <= 0 || element >= outer->nElemPosSize)
+        return XML_ERR_FAILED;
+    const tXmlElemPos& e = outer->pElemPos[element];
+    const char* text = outer->pText + e.nStartL;
+    uint32_t length = e.nEndR + 1 - e.nStartL;
+    // One entry per start tag of the element is all it can need.
+    int32_t capacity = 1;
+    for (const char* p = text, *end = text + length;
+         (p = static_cast<const char*>(memchr(p, '<', static_cast<size_t>(end - p)))) != nullptr;) {
+        ++p;
+        if (p != end && *p != '/' && *p != '!' && *p != '?' && capacity < INT32_MAX - 2)
+            ++capacity;
+    }
+    if (!m_doc || Capacity(m_doc) < capacity) {
+        XML_Release(&m_doc);
+        tXmlInitial init = {XML_INIT_TAG, capacity};
+        int32_t rc = XML_Initial(&m_doc, &init);
+        if (rc != XML_OK)
+            return rc;
+    }
+    // The engine reads the text within its length only: the element is parsed where it stands.
+    int32_t size = static_cast<int32_t>(length);
+    return SetText(m_doc, const_cast<char*>(text), size, size, 0);
 }
 
 } // namespace praxlog
@@ -915,32 +981,7 @@ int32_t XML_Initial(tXmlDocument** doc, tXmlInitial* init)
 
 int32_t XML_SetBuffer(tXmlDocument* d, char* buffer, int32_t size, int32_t length)
 {
-    if (!d || !buffer || size < 3 || length < 0 || length > size)
-        return XML_ERR_FAILED;
-    ClearElements(d);
-    d->pText = buffer;
-    d->nBufferSize = size;
-    d->szError[0] = '\0';
-    if (length == 0) {
-        buffer[0] = '\0';
-        d->nTextLength = 0;
-        SetError(d, "Empty document");
-        return XML_OK;
-    }
-    d->nTextLength = length;
-    int32_t rc;
-    try {
-        rc = Parser(d).Run();
-    } catch (const std::bad_alloc&) {
-        rc = XML_ERR_FAILED;   // the stack of open elements could not grow
-    }
-    if (rc != XML_OK) {
-        ClearElements(d);
-        d->nTextLength = 0;
-        return rc;
-    }
-    d->pElemPos[0].nEndL = d->pElemPos[0].nEndR = static_cast<uint32_t>(length);
-    return XML_OK;
+    return praxlog::SetText(d, buffer, size, length, 0);
 }
 
 int32_t XML_ResetAll(tXmlDocument* d)

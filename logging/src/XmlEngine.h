@@ -39,13 +39,35 @@ public:
     XmlOwnedDocument(const XmlOwnedDocument&) = delete;
     XmlOwnedDocument& operator=(const XmlOwnedDocument&) = delete;
 
-    // Takes the text and parses it with room for `capacity` elements.
-    int32_t Parse(std::string text, int32_t capacity);
+    // Takes the text and parses it with room for `capacity` elements. Elements nested deeper than
+    // `keepDepth` (the root is at depth 1; 0: no limit) are checked as the rest but get no entry: a
+    // reader that walks a long document element by element parses each one again on its own (see
+    // XmlElementDocument) and need not hold the entries of all the document at once.
+    int32_t Parse(std::string text, int32_t capacity, uint32_t keepDepth = 0);
     const tXmlDocument* doc() const { return m_doc; }
     int32_t Root() const { return m_doc ? XmlFirstChild(m_doc, 0, nullptr) : 0; }
 
 private:
     std::string m_text;
+    tXmlDocument* m_doc = nullptr;
+};
+
+// One element of a parsed document, parsed again as a document of its own, in place: its text stays
+// the outer document's, which must outlive it. Its root is that element, with every descendant kept.
+// The table is kept from one element to the next and grows when an element needs more.
+class XmlElementDocument {
+public:
+    XmlElementDocument() = default;
+    ~XmlElementDocument();
+    XmlElementDocument(const XmlElementDocument&) = delete;
+    XmlElementDocument& operator=(const XmlElementDocument&) = delete;
+
+    // The engine's code. An element of a document that parsed parses the same way on its own.
+    int32_t Parse(const tXmlDocument* outer, int32_t element);
+    const tXmlDocument* doc() const { return m_doc; }
+    int32_t Root() const { return m_doc ? XmlFirstChild(m_doc, 0, nullptr) : 0; }
+
+private:
     tXmlDocument* m_doc = nullptr;
 };
 
