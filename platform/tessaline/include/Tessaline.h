@@ -19,12 +19,17 @@
 #include <QAbstractSocket>
 #include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+
+#include <deque>
+#include <functional>
+#include <vector>
 
 class QThread;
 class QUrl;
@@ -99,6 +104,13 @@ private:
     // Runs on the link's thread: makes the socket of link `link` and opens it.
     void openOnIoThread(quint64 link, const QUrl& url);
     void sendOnIoThread(const QString& text);
+    // Runs on the link's thread: writes every text queued by sendOnIoThread, in order.
+    void flushOutbox();
+    // Called on the link's thread: queues `report` to run on this object's thread after the ones
+    // queued before it.
+    void postToOwner(std::function<void()> report);
+    // Runs on this object's thread: runs the queued reports in order.
+    void drainInbox();
     // Why a socket's link ended, empty for a normal close.
     static QString endReason(const QWebSocket& socket);
     // What the link's thread reports, for link `link` (dropped when that link has ended).
@@ -125,4 +137,13 @@ private:
     QObject* m_io = nullptr;
     // Counts links: what the link's thread reports of an earlier one is dropped.
     quint64 m_link = 0;
+
+    // The hand-offs between the two threads, so that a burst of frames costs one wake-up and one
+    // event, not one per frame: the link's thread wakes this one only when the inbox was empty, and
+    // this thread wakes the link's one when it is back in its event loop after filling an empty
+    // outbox. The queues keep the order in which things were sent and happened.
+    QMutex m_outboxMutex;
+    std::vector<QString> m_outbox;
+    QMutex m_inboxMutex;
+    std::deque<std::function<void()>> m_inbox;
 };

@@ -108,25 +108,20 @@ void Tessaline::openOnIoThread(quint64 link, const QUrl& url)
             auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, io);
             socket->setMaxAllowedIncomingMessageSize(quint64(limit));
             socket->setMaxAllowedIncomingFrameSize(quint64(limit));
-            connect(socket, &QWebSocket::connected, io, [this, link] {
-                QMetaObject::invokeMethod(this, [this, link] { onSocketConnected(link); }, Qt::QueuedConnection);
-            });
+            connect(socket, &QWebSocket::connected, io,
+                    [this, link] { postToOwner([this, link] { onSocketConnected(link); }); });
             connect(socket, &QWebSocket::textMessageReceived, io, [this, link](const QString& frame) {
                 TessalineWire::Envelope envelope;
                 const bool ok = TessalineWire::ParseEnvelope(frame, envelope);
-                QMetaObject::invokeMethod(
-                    this, [this, link, ok, envelope] { onFrame(link, ok, envelope); }, Qt::QueuedConnection);
+                postToOwner([this, link, ok, envelope = std::move(envelope)] { onFrame(link, ok, envelope); });
             });
             // Binary frames are not part of the protocol: ignored.
             connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), io,
                     [this, link](QAbstractSocket::SocketError e) {
-                        QMetaObject::invokeMethod(
-                            this,
-                            [this, link, e] {
-                                if (link == m_link && m_state != State::Idle)
-                                    emit error(e);
-                            },
-                            Qt::QueuedConnection);
+                        postToOwner([this, link, e] {
+                            if (link == m_link && m_state != State::Idle)
+                                emit error(e);
+                        });
                     });
             auto reported = std::make_shared<bool>(false);
             auto gone = [this, io, socket, link, reported] {
@@ -139,8 +134,7 @@ void Tessaline::openOnIoThread(quint64 link, const QUrl& url)
                     io,
                     [this, s, link] {
                         const QString problem = s ? endReason(*s) : QString();
-                        QMetaObject::invokeMethod(
-                            this, [this, link, problem] { onSocketGone(link, problem); }, Qt::QueuedConnection);
+                        postToOwner([this, link, problem] { onSocketGone(link, problem); });
                     },
                     Qt::QueuedConnection);
             };
@@ -182,14 +176,68 @@ void Tessaline::sendOnIoThread(const QString& text)
 {
     if (!m_io)
         return;
-    QObject* io = m_io;
-    QMetaObject::invokeMethod(
-        io,
-        [io, text] {
-            if (auto* socket = io->findChild<QWebSocket*>(QString(), Qt::FindDirectChildrenOnly))
-                socket->sendTextMessage(text);
-        },
-        Qt::QueuedConnection);
+    bool wake = false;
+    {
+        QMutexLocker lock(&m_outboxMutex);
+        wake = m_outbox.empty();
+        m_outbox.push_back(text);
+    }
+    // The link's thread is woken once this thread is back in its event loop, so that the commands
+    // sent meanwhile go out together. A flush already asked for takes this text too.
+    if (wake)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_io)
+                    QMetaObject::invokeMethod(m_io, [this] { flushOutbox(); }, Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+}
+
+void Tessaline::flushOutbox()
+{
+    std::vector<QString> texts;
+    {
+        QMutexLocker lock(&m_outboxMutex);
+        texts.swap(m_outbox);
+    }
+    auto* socket = m_io->findChild<QWebSocket*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!socket)
+        return;
+    for (const QString& text : texts)
+        socket->sendTextMessage(text);
+}
+
+void Tessaline::postToOwner(std::function<void()> report)
+{
+    bool wake = false;
+    {
+        QMutexLocker lock(&m_inboxMutex);
+        wake = m_inbox.empty();
+        m_inbox.push_back(std::move(report));
+    }
+    if (wake)
+        QMetaObject::invokeMethod(this, [this] { drainInbox(); }, Qt::QueuedConnection);
+}
+
+void Tessaline::drainInbox()
+{
+    // One report at a time: a receiver may end the link, delete this object or run the event loop
+    // (which drains the rest first, as the queued events it replaces would have run).
+    QPointer<Tessaline> self(this);
+    for (;;) {
+        std::function<void()> report;
+        {
+            QMutexLocker lock(&m_inboxMutex);
+            if (m_inbox.empty())
+                return;
+            report = std::move(m_inbox.front());
+            m_inbox.pop_front();
+        }
+        report();
+        if (!self)
+            return;
+    }
 }
 
 void Tessaline::disconnectFromServer()
@@ -400,7 +448,8 @@ void Tessaline::dropSocket()
     QObject* io = m_io;
     QMetaObject::invokeMethod(
         io,
-        [io] {
+        [this, io] {
+            flushOutbox(); // what was sent on this link goes to its socket, ahead of its end
             if (auto* socket = io->findChild<QWebSocket*>(QString(), Qt::FindDirectChildrenOnly)) {
                 socket->disconnect(io);
                 socket->abort();
