@@ -133,6 +133,7 @@ private:
     void LoadTails();
     bool DataVersion(uint64_t& version);
     void FlushToDisk();
+    void ReleaseWriters();
 
     const t_zerc_db_handle* m_database;
     const TQUERNASO_WORKING_FN* m_table;
@@ -165,6 +166,12 @@ private:
     bool m_tailsKnown = false;
     std::unordered_set<std::string> m_tails;
     uint64_t m_tailsVersion = 0;
+    // The statements run for every file, compiled once per day database and given each file's values.
+    Utility::CRowWriter m_savepoint;
+    Utility::CRowWriter m_releaseSavepoint;
+    Utility::CRowWriter m_insertInterval;
+    Utility::CRowWriter m_insertFile;
+    Utility::CRowWriter m_endInterval;
 };
 
 } // namespace InputFile

@@ -32,6 +32,22 @@ const char kSavepoint[] = "SAVEPOINT zerc_input_file";
 const char kReleaseSavepoint[] = "RELEASE zerc_input_file";
 const char kRollbackSavepoint[] = "ROLLBACK TO zerc_input_file";
 
+std::string InsertIntervalText(bool withProtectedID)
+{
+    return std::string("INSERT INTO timeinterval(intervalserial, startrecordtime, startrecordtimemsec, endrecordtime, "
+                       "endrecordtimemsec, recordtimezone, recorddlsaving, startcameratime, startcameratimemsec, "
+                       "endcameratime, endcameratimemsec, cameratimezone, cameradlsaving, isrecording") +
+           (withProtectedID ? ", protectedid) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)"
+                            : ") VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
+}
+
+const char kInsertFile[] =
+    "INSERT INTO mediafilediskmap(mfserial, intervalserial, pathname, startrecordtime, startrecordtimemsec, "
+    "endrecordtime, endrecordtimemsec, startcameratime, startcameratimemsec, endcameratime, endcameratimemsec, "
+    "filesize) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)";
+const char kEndInterval[] = "UPDATE timeinterval SET endrecordtime = ?1, endrecordtimemsec = ?2, endcameratime = ?3, "
+                            "endcameratimemsec = ?4, isrecording = 0 WHERE intervalserial = ?5";
+
 // Whether `a` and `b` name the same file (same device and inode).
 bool SameFile(const std::string& a, const std::string& b)
 {
@@ -144,7 +160,12 @@ CFileSaver::CFileSaver(const t_zerc_db_handle* database, const std::string& stor
       m_protectedID(protectedID ? protectedID : ""),
       m_protected(protectedID != nullptr),
       m_extension(protectedID ? szProtectedDBExtension : szDayDBExtension),
-      m_commitPerFile(commitPerFile)
+      m_commitPerFile(commitPerFile),
+      m_savepoint(m_table, kSavepoint),
+      m_releaseSavepoint(m_table, kReleaseSavepoint),
+      m_insertInterval(m_table, InsertIntervalText(m_protected)),
+      m_insertFile(m_table, kInsertFile),
+      m_endInterval(m_table, kEndInterval)
 {
 }
 
@@ -287,6 +308,7 @@ ZRESULT CFileSaver::ReleaseDB()
             }
             m_dayTransaction = false;
         }
+        ReleaseWriters();
         DisconnectDB(m_table, m_connection);
     }
     if (m_unflushed)
@@ -298,6 +320,12 @@ ZRESULT CFileSaver::ReleaseDB()
     m_mediaFileSerial = 0;
     m_previousFile.clear();
     return sc;
+}
+
+void CFileSaver::ReleaseWriters()
+{
+    for (CRowWriter* writer : {&m_savepoint, &m_releaseSavepoint, &m_insertInterval, &m_insertFile, &m_endInterval})
+        writer->Release();
 }
 
 void CFileSaver::FlushToDisk()
@@ -355,28 +383,23 @@ ZRESULT CFileSaver::BringIn(const t_retrival_file_result& file, const std::strin
 ZRESULT CFileSaver::InsertInterval(const t_retrival_file_result& file, uint64_t intervalSerial)
 {
     const TZERC_TIMEINTERVAL_TZDS rec = WithOffsets(file.record), cam = WithOffsets(file.camera);
-    ZRESULT sc;
-    {
-        std::string sql =
-            "INSERT INTO timeinterval(intervalserial, startrecordtime, startrecordtimemsec, endrecordtime, "
-            "endrecordtimemsec, recordtimezone, recorddlsaving, startcameratime, startcameratimemsec, endcameratime, "
-            "endcameratimemsec, cameratimezone, cameradlsaving, isrecording";
-        if (m_protected)
-            sql += ", protectedid";
-        sql += ") VALUES(" + Unsigned(intervalSerial) + ", " + Unsigned(rec.tStart.dwSec) + ", " +
-               Unsigned(rec.tStart.dwMSec) + ", " + Unsigned(rec.tEnd.dwSec) + ", " + Unsigned(rec.tEnd.dwMSec) + ", " +
-               std::to_string(rec.nTimeZoneOffset) + ", " + std::to_string(rec.sDaylightSavingOffset) + ", " +
-               Unsigned(cam.tStart.dwSec) + ", " + Unsigned(cam.tStart.dwMSec) + ", " + Unsigned(cam.tEnd.dwSec) +
-               ", " + Unsigned(cam.tEnd.dwMSec) + ", " + std::to_string(cam.nTimeZoneOffset) + ", " +
-               std::to_string(cam.sDaylightSavingOffset) + ", " + Unsigned(file.isRecording);
-        if (m_protected)
-            sql += ", " + QuoteSQLText(m_protectedID);
-        sql += ")";
-        if (ZERC_FAILED(sc = Execute(sql))) {
-            ZERC_LOG_WARNING("CInputFile::InputFile - Loc: %s DB: %s insert into timeinterval failed scRet: %x",
-                             m_locationName.c_str(), m_dbPath.c_str(), unsigned(sc));
-            return sc;
-        }
+    const int64_t recording = file.isRecording;
+    const ZRESULT sc =
+        m_protected
+            ? m_insertInterval.Run(m_connection,
+                                   {int64_t(intervalSerial), rec.tStart.dwSec, rec.tStart.dwMSec, rec.tEnd.dwSec,
+                                    rec.tEnd.dwMSec, rec.nTimeZoneOffset, rec.sDaylightSavingOffset, cam.tStart.dwSec,
+                                    cam.tStart.dwMSec, cam.tEnd.dwSec, cam.tEnd.dwMSec, cam.nTimeZoneOffset,
+                                    cam.sDaylightSavingOffset, recording, m_protectedID})
+            : m_insertInterval.Run(m_connection,
+                                   {int64_t(intervalSerial), rec.tStart.dwSec, rec.tStart.dwMSec, rec.tEnd.dwSec,
+                                    rec.tEnd.dwMSec, rec.nTimeZoneOffset, rec.sDaylightSavingOffset, cam.tStart.dwSec,
+                                    cam.tStart.dwMSec, cam.tEnd.dwSec, cam.tEnd.dwMSec, cam.nTimeZoneOffset,
+                                    cam.sDaylightSavingOffset, recording});
+    if (ZERC_FAILED(sc)) {
+        ZERC_LOG_WARNING("CInputFile::InputFile - Loc: %s DB: %s insert into timeinterval failed scRet: %x",
+                         m_locationName.c_str(), m_dbPath.c_str(), unsigned(sc));
+        return sc;
     }
     return ZERC_OK;
 }
@@ -387,8 +410,8 @@ ZRESULT CFileSaver::InputFile(const t_retrival_file_result& file)
     const std::string sourceName = source.filename().string();
     const std::string date = source.parent_path().parent_path().filename().string();
     // The date folder and the name's tail become folder and file names here: only a date and one plain
-    // name are taken.
-    if (!MatchDateFormat(date)) {
+    // name are taken. The current date folder (none before the first file) has passed already.
+    if ((m_dateFolder.empty() || date != m_dateFolder) && !MatchDateFormat(date)) {
         ZERC_LOG_WARNING("CInputFile::InputFile - Loc: %s source: %s is not in a date folder", m_locationName.c_str(),
                          file.pathname.c_str());
         return ERR_INVALID_ARG;
@@ -418,7 +441,7 @@ ZRESULT CFileSaver::InputFile(const t_retrival_file_result& file)
                              m_locationName.c_str(), m_dbPath.c_str(), unsigned(sc));
             return sc;
         }
-    } else if (ZERC_FAILED(sc = Execute(kSavepoint))) {
+    } else if (ZERC_FAILED(sc = m_savepoint.Run(m_connection, {}))) {
         ZERC_LOG_WARNING("CInputFile::InputFile - Loc: %s DB: %s savepoint failed scRet: %x", m_locationName.c_str(),
                          m_dbPath.c_str(), unsigned(sc));
         ReleaseDB();
@@ -452,25 +475,18 @@ ZRESULT CFileSaver::InputFile(const t_retrival_file_result& file)
         }
     }
     if (!ZERC_FAILED(sc)) {
-        const std::string sql =
-            "INSERT INTO mediafilediskmap(mfserial, intervalserial, pathname, startrecordtime, startrecordtimemsec, "
-            "endrecordtime, endrecordtimemsec, startcameratime, startcameratimemsec, endcameratime, "
-            "endcameratimemsec, filesize) VALUES(" +
-            Unsigned(mediaFileSerial) + ", " + Unsigned(intervalSerial) + ", " + QuoteSQLText(targetName) + ", " +
-            Unsigned(rec.tStart.dwSec) + ", " + Unsigned(rec.tStart.dwMSec) + ", " + Unsigned(rec.tEnd.dwSec) + ", " +
-            Unsigned(rec.tEnd.dwMSec) + ", " + Unsigned(cam.tStart.dwSec) + ", " + Unsigned(cam.tStart.dwMSec) + ", " +
-            Unsigned(cam.tEnd.dwSec) + ", " + Unsigned(cam.tEnd.dwMSec) + ", " + Unsigned(file.fileSize) + ")";
-        if (ZERC_FAILED(sc = Execute(sql)))
+        sc = m_insertFile.Run(m_connection, {int64_t(mediaFileSerial), int64_t(intervalSerial), targetName,
+                                             rec.tStart.dwSec, rec.tStart.dwMSec, rec.tEnd.dwSec, rec.tEnd.dwMSec,
+                                             cam.tStart.dwSec, cam.tStart.dwMSec, cam.tEnd.dwSec, cam.tEnd.dwMSec,
+                                             int64_t(file.fileSize)});
+        if (ZERC_FAILED(sc))
             ZERC_LOG_WARNING("CInputFile::InputFile - Loc: %s DB: %s insert into mediafilediskmap failed scRet: %x",
                              m_locationName.c_str(), m_dbPath.c_str(), unsigned(sc));
     }
     if (!ZERC_FAILED(sc)) {
-        const std::string sql = "UPDATE timeinterval SET endrecordtime = " + Unsigned(rec.tEnd.dwSec) +
-                                ", endrecordtimemsec = " + Unsigned(rec.tEnd.dwMSec) +
-                                ", endcameratime = " + Unsigned(cam.tEnd.dwSec) +
-                                ", endcameratimemsec = " + Unsigned(cam.tEnd.dwMSec) +
-                                ", isrecording = 0 WHERE intervalserial = " + Unsigned(intervalSerial);
-        if (ZERC_FAILED(sc = Execute(sql)))
+        sc = m_endInterval.Run(m_connection, {rec.tEnd.dwSec, rec.tEnd.dwMSec, cam.tEnd.dwSec, cam.tEnd.dwMSec,
+                                              int64_t(intervalSerial)});
+        if (ZERC_FAILED(sc))
             ZERC_LOG_WARNING("CInputFile::InputFile - Loc: %s DB: %s update timeinterval failed scRet: %x",
                              m_locationName.c_str(), m_dbPath.c_str(), unsigned(sc));
     }
@@ -485,14 +501,14 @@ ZRESULT CFileSaver::InputFile(const t_retrival_file_result& file)
                 ZERC_LOG_WARNING("CInputFile::InputFile - Loc: %s DB: %s end transaction pfCommit failed scRet: %x",
                                  m_locationName.c_str(), m_dbPath.c_str(), unsigned(sc));
         } else {
-            sc = Execute(kReleaseSavepoint);
+            sc = m_releaseSavepoint.Run(m_connection, {});
         }
     }
     if (ZERC_FAILED(sc)) {
         const ZRESULT rollback = m_commitPerFile ? DBStatus(m_table->pfRollback(m_connection))
                                                  : Execute(kRollbackSavepoint);
         if (!m_commitPerFile)
-            Execute(kReleaseSavepoint);
+            m_releaseSavepoint.Run(m_connection, {});
         ZERC_LOG_MESSAGE("CInputFile::InputFile - rollback Loc: %s DB: %s  scRet: %x", m_locationName.c_str(),
                          m_dbPath.c_str(), unsigned(rollback));
         if (created && ::unlink(target.c_str()) != 0 && errno != ENOENT)
@@ -518,8 +534,10 @@ void CFileSaver::UpdateSimilarFiles(const std::string& name)
     if (underscore == std::string::npos)
         return;
     const std::string tail = name.substr(underscore);
+    // The day's transaction (begun before the tails were read) holds the write lock: no other connection
+    // can commit into the database until it ends, so the tails are only checked between transactions.
     uint64_t version = 0;
-    if (m_tailsKnown && (!DataVersion(version) || version != m_tailsVersion))
+    if (m_tailsKnown && !m_dayTransaction && (!DataVersion(version) || version != m_tailsVersion))
         LoadTails();
     if (m_tailsKnown && !m_tails.count(tail)) {
         NoteTails(name);
