@@ -32,13 +32,6 @@ namespace {
 const char* const kFirstForward = "(%s > %u OR (%s = %u AND endrecordtimemsec >= %u))";
 const char* const kFirstBackward = "(%s < %u OR (%s = %u AND startrecordtimemsec <= %u))";
 
-// The day database of each date, else its protected one; sorted by date ascending.
-
-bool MoreRows(ZRESULT sc)
-{
-    return !ZERC_FAILED(sc) && sc != ZERC_DB_NO_MORE_ROWS;
-}
-
 bool IsZero(const TZERC_TIMEPOINT& t)
 {
     return t.dwSec == 0 && t.dwMSec == 0;
