@@ -36,8 +36,11 @@ typedef struct tLogTraceHandle {
     // A settings document to apply again at the next check step. Written under the lock; its first
     // byte is also read without it (atomically) to see whether there is anything to do.
     char pendingSettings[256];
-    tLogLock lock;
-    uint64_t sequence;
+    // The lock word has a cache line to itself: writers waiting for it read it over and over, and
+    // each one arriving or going to sleep writes it, which takes the line away from the core that
+    // holds the lock. Any field beside it would be fetched back across cores inside the lock.
+    alignas(64) tLogLock lock;
+    alignas(64) uint64_t sequence;
     uint8_t sequenceChosen;
 
     // What every record writes, kept together on one cache line: with several writing threads the line

@@ -24,7 +24,9 @@ bool TryFree(tLogLock* lock)
 
 bool LogLock_Take(tLogLock* lock, uint32_t timeoutMs)
 {
-    if (TryFree(lock))
+    // Looked at before the exchange: a failed compare-and-swap still takes the line for writing, away
+    // from the holder, which needs it to give the lock back.
+    if (lock->state.load(std::memory_order_relaxed) == 0 && TryFree(lock))
         return true;
     // Spin for some tens of microseconds before sleeping: the lock is held for about a microsecond
     // per record, while a taker that sleeps pays a wake-up of tens of microseconds, and with many
