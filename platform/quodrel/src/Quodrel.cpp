@@ -59,13 +59,14 @@ public:
 private:
     const QChar* m_p;
     const QChar* m_end;
-    // Short string values seen in this text, by a hash of their units: a document listing many
-    // records repeats some values (the group a record belongs to, a maker's name), and each repeat
-    // then shares the text instead of allocating its own. A slot holds the last value that hashed
-    // to it, so the table stays this size whatever the text.
+    // Short string values seen lately on this thread, by a hash of their units: a document listing
+    // many records repeats some values (the group a record belongs to, a maker's name), and so do
+    // the small messages of one kind that follow each other (an event's type), and each repeat then
+    // shares the text instead of allocating its own. A slot holds the last value that hashed to it,
+    // so the table stays this size whatever the texts. It is kept per thread rather than per text:
+    // making and dropping its slots for every text cost a small message more than they saved.
     static constexpr int ValueSlots = 256;
     static constexpr int ShortValue = 24;
-    QString m_values[ValueSlots];
 
     bool atEnd() const { return m_p >= m_end; }
     ushort peek() const { return m_p->unicode(); }
@@ -342,7 +343,7 @@ private:
         return true;
     }
 
-    // A string value: a short plain one that came before is shared (see m_values).
+    // A string value: a short plain one that came before is shared (see ValueSlots).
     bool valueString(QString& out)
     {
         const QChar* begin = m_p + 1;
@@ -358,7 +359,8 @@ private:
         quint32 hash = 2166136261u;
         for (const QChar* q = begin; q < end; ++q)
             hash = (hash ^ q->unicode()) * 16777619u;
-        QString& slot = m_values[(hash ^ (hash >> 16)) & (ValueSlots - 1)];
+        thread_local QString values[ValueSlots];
+        QString& slot = values[(hash ^ (hash >> 16)) & (ValueSlots - 1)];
         if (slot.size() != length || std::memcmp(slot.constData(), begin, size_t(length) * sizeof(QChar)) != 0)
             slot = QString(begin, length);
         out = slot;

@@ -29,14 +29,15 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <vector>
+
+#include "TessalineWire.h"
 
 class QThread;
 class QUrl;
 class QWebSocket;
-namespace TessalineWire {
-struct Envelope;
-}
 
 class Tessaline : public QObject {
     Q_OBJECT
@@ -101,16 +102,32 @@ private:
         int timerId = 0;
     };
 
+    // What the link's thread reports to this object: a frame, or anything else as a call. Reports
+    // wait in one queue, in the order they happened; the object's thread is woken once for a run of
+    // them and works through up to InboxBatch before it lets its other events in, so a burst of
+    // small frames does not pay an event (two allocations and a wake-up) each.
+    struct Report {
+        quint64 link = 0;
+        bool ok = false;
+        TessalineWire::Envelope envelope;
+        std::function<void()> call; // set for anything but a frame
+    };
+    struct Inbox {
+        std::mutex lock;
+        std::deque<Report> reports; // under lock
+        bool woken = false;         // under lock: a wake-up is posted and not yet served
+    };
+    static constexpr int InboxBatch = 64;
+    // On the link's thread: queues a report and wakes this object's thread when it was idle.
+    void report(Report&& r);
+    // On this object's thread: handles the queued reports, in order.
+    void takeReports();
+
     // Runs on the link's thread: makes the socket of link `link` and opens it.
     void openOnIoThread(quint64 link, const QUrl& url);
     void sendOnIoThread(const QString& text);
     // Runs on the link's thread: writes every text queued by sendOnIoThread, in order.
     void flushOutbox();
-    // Called on the link's thread: queues `report` to run on this object's thread after the ones
-    // queued before it.
-    void postToOwner(std::function<void()> report);
-    // Runs on this object's thread: runs the queued reports in order.
-    void drainInbox();
     // Why a socket's link ended, empty for a normal close.
     static QString endReason(const QWebSocket& socket);
     // What the link's thread reports, for link `link` (dropped when that link has ended).
@@ -137,13 +154,9 @@ private:
     QObject* m_io = nullptr;
     // Counts links: what the link's thread reports of an earlier one is dropped.
     quint64 m_link = 0;
-
-    // The hand-offs between the two threads, so that a burst of frames costs one wake-up and one
-    // event, not one per frame: the link's thread wakes this one only when the inbox was empty, and
-    // this thread wakes the link's one when it is back in its event loop after filling an empty
-    // outbox. The queues keep the order in which things were sent and happened.
+    Inbox m_inbox;
+    // The texts to send wait here, in order, so that a run of commands costs the link's thread one
+    // wake-up: this thread wakes it when it is back in its event loop after filling an empty outbox.
     QMutex m_outboxMutex;
     std::vector<QString> m_outbox;
-    QMutex m_inboxMutex;
-    std::deque<std::function<void()>> m_inbox;
 };

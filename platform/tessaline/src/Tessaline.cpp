@@ -99,7 +99,8 @@ void Tessaline::openOnIoThread(quint64 link, const QUrl& url)
     QObject* io = m_io;
     // The socket lives on the link's thread: it reads a large frame there (Qt's socket waits for the
     // rest of a frame where it reads it) and the frame is decoded and read there too. What this
-    // object hears of it comes as queued calls, in the order it happened, tagged with the link.
+    // object hears of it comes through its inbox (report), in the order it happened, tagged with
+    // the link.
     // This object outlives the thread's work: its destructor waits for the thread to end.
     QMetaObject::invokeMethod(
         io,
@@ -108,20 +109,26 @@ void Tessaline::openOnIoThread(quint64 link, const QUrl& url)
             auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, io);
             socket->setMaxAllowedIncomingMessageSize(quint64(limit));
             socket->setMaxAllowedIncomingFrameSize(quint64(limit));
-            connect(socket, &QWebSocket::connected, io,
-                    [this, link] { postToOwner([this, link] { onSocketConnected(link); }); });
+            connect(socket, &QWebSocket::connected, io, [this, link] {
+                Report r;
+                r.call = [this, link] { onSocketConnected(link); };
+                report(std::move(r));
+            });
             connect(socket, &QWebSocket::textMessageReceived, io, [this, link](const QString& frame) {
-                TessalineWire::Envelope envelope;
-                const bool ok = TessalineWire::ParseEnvelope(frame, envelope);
-                postToOwner([this, link, ok, envelope = std::move(envelope)] { onFrame(link, ok, envelope); });
+                Report r;
+                r.link = link;
+                r.ok = TessalineWire::ParseEnvelope(frame, r.envelope);
+                report(std::move(r));
             });
             // Binary frames are not part of the protocol: ignored.
             connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), io,
                     [this, link](QAbstractSocket::SocketError e) {
-                        postToOwner([this, link, e] {
+                        Report r;
+                        r.call = [this, link, e] {
                             if (link == m_link && m_state != State::Idle)
                                 emit error(e);
-                        });
+                        };
+                        report(std::move(r));
                     });
             auto reported = std::make_shared<bool>(false);
             auto gone = [this, io, socket, link, reported] {
@@ -134,7 +141,9 @@ void Tessaline::openOnIoThread(quint64 link, const QUrl& url)
                     io,
                     [this, s, link] {
                         const QString problem = s ? endReason(*s) : QString();
-                        postToOwner([this, link, problem] { onSocketGone(link, problem); });
+                        Report r;
+                        r.call = [this, link, problem] { onSocketGone(link, problem); };
+                        report(std::move(r));
                     },
                     Qt::QueuedConnection);
             };
@@ -151,6 +160,54 @@ void Tessaline::openOnIoThread(quint64 link, const QUrl& url)
             socket->open(QNetworkRequest(url));
         },
         Qt::QueuedConnection);
+}
+
+void Tessaline::report(Report&& r)
+{
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> hold(m_inbox.lock);
+        m_inbox.reports.push_back(std::move(r));
+        wake = !m_inbox.woken;
+        m_inbox.woken = true;
+    }
+    if (wake)
+        QMetaObject::invokeMethod(this, [this] { takeReports(); }, Qt::QueuedConnection);
+}
+
+void Tessaline::takeReports()
+{
+    {
+        std::lock_guard<std::mutex> hold(m_inbox.lock);
+        m_inbox.woken = false; // this wake-up is being served
+    }
+    QPointer<Tessaline> self(this);
+    for (int n = 0; n < InboxBatch; ++n) {
+        Report r;
+        bool wake = false;
+        {
+            std::lock_guard<std::mutex> hold(m_inbox.lock);
+            if (m_inbox.reports.empty())
+                return;
+            r = std::move(m_inbox.reports.front());
+            m_inbox.reports.pop_front();
+            // While reports wait, a wake-up for them is always on its way: it serves them after this
+            // batch, and also in an event loop that a receiver of this report may run (a wait for a
+            // reply, a dialog); reports are taken one at a time, so the order holds either way.
+            if (!m_inbox.reports.empty() && !m_inbox.woken) {
+                m_inbox.woken = true;
+                wake = true;
+            }
+        }
+        if (wake)
+            QMetaObject::invokeMethod(this, [this] { takeReports(); }, Qt::QueuedConnection);
+        if (r.call)
+            r.call();
+        else
+            onFrame(r.link, r.ok, r.envelope);
+        if (!self)
+            return; // a receiver destroyed this object
+    }
 }
 
 QString Tessaline::endReason(const QWebSocket& socket)
@@ -206,38 +263,6 @@ void Tessaline::flushOutbox()
         return;
     for (const QString& text : texts)
         socket->sendTextMessage(text);
-}
-
-void Tessaline::postToOwner(std::function<void()> report)
-{
-    bool wake = false;
-    {
-        QMutexLocker lock(&m_inboxMutex);
-        wake = m_inbox.empty();
-        m_inbox.push_back(std::move(report));
-    }
-    if (wake)
-        QMetaObject::invokeMethod(this, [this] { drainInbox(); }, Qt::QueuedConnection);
-}
-
-void Tessaline::drainInbox()
-{
-    // One report at a time: a receiver may end the link, delete this object or run the event loop
-    // (which drains the rest first, as the queued events it replaces would have run).
-    QPointer<Tessaline> self(this);
-    for (;;) {
-        std::function<void()> report;
-        {
-            QMutexLocker lock(&m_inboxMutex);
-            if (m_inbox.empty())
-                return;
-            report = std::move(m_inbox.front());
-            m_inbox.pop_front();
-        }
-        report();
-        if (!self)
-            return;
-    }
 }
 
 void Tessaline::disconnectFromServer()
