@@ -5,6 +5,7 @@
 #include "TessalineWire.h"
 
 #include <QSignalSpy>
+#include <QWebSocket>
 #include <QtTest>
 
 namespace {
@@ -36,6 +37,8 @@ private slots:
     void commandsRefusedDuringSignIn();
     void wireFormat();
     void largeFramesKeepTheirPlace();
+    void burstReachesReceiver_data();
+    void burstReachesReceiver();
 };
 
 void TessalineTest::urlCannotBeInjected_data()
@@ -189,6 +192,77 @@ void TessalineTest::largeFramesKeepTheirPlace()
     QVERIFY(t.sendCommand(QStringLiteral("PluginRequest"), QStringLiteral("{}"), nullptr, QString(), 60000));
     QTRY_VERIFY_WITH_TIMEOUT(seq.contains(QStringLiteral("disconnected")), 30000);
     QCOMPARE(seq, (QStringList{"reply:1:1:1", "event:Ev:small", "disconnected"}));
+}
+
+// A burst of events that has all arrived before the first of them is handled reaches the receiver
+// whole and in order, longer than the transport hands over in one go. While this thread is held in
+// the call, the server sends the burst and then a ping, and waits for the client's pong, which the
+// client's socket sends only once it has read out every frame before the ping. A receiver may also
+// run an event loop of its own while it handles an event (a wait for a reply, a dialog): the events
+// after it then reach it there.
+void TessalineTest::burstReachesReceiver_data()
+{
+    QTest::addColumn<bool>("ownLoop");
+    QTest::newRow("receiver returns") << false;
+    QTest::newRow("receiver runs its own loop") << true;
+}
+
+void TessalineTest::burstReachesReceiver()
+{
+    QFETCH(bool, ownLoop);
+    constexpr int kEvents = 150;
+    LoopbackServerThread server;
+    QVERIFY(server.port() != 0);
+    Tessaline t(false, false);
+    t.registerEvent(QStringLiteral("Ev"));
+    QStringList seq;
+    bool ownLoopTimedOut = false;
+    connect(&t, &Tessaline::eventComming, this, [&](const QString&, const QString& body) {
+        seq << body;
+        if (!ownLoop || body != QLatin1String("0"))
+            return;
+        const QString last = QString::number(kEvents - 1);
+        QEventLoop loop;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        connect(&deadline, &QTimer::timeout, &loop, [&] {
+            ownLoopTimedOut = true;
+            loop.quit();
+        });
+        connect(&t, &Tessaline::eventComming, &loop, [&](const QString&, const QString& later) {
+            if (later == last)
+                QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        deadline.start(15000);
+        loop.exec();
+    });
+    QSignalSpy connected(&t, &Tessaline::connected);
+    t.setLoginInfo({{"user", "admin"}, {"password", "secret"}, {"authType", "basic"}, {"passwordHashed", false}});
+    QVERIFY(t.connectToServer("127.0.0.1", LoopbackServer::Path, server.port(), false, QString()));
+    QVERIFY(connected.wait(kWait));
+    bool ponged = false;
+    server.call([&ponged](LoopbackServer& s) {
+        for (int i = 0; i < kEvents; ++i)
+            s.pushEvent(QStringLiteral("Ev"), QString::number(i));
+        QEventLoop wait;
+        QTimer::singleShot(10000, &wait, &QEventLoop::quit);
+        for (QWebSocket* socket : s.findChildren<QWebSocket*>()) {
+            connect(socket, &QWebSocket::pong, &wait, [&] {
+                ponged = true;
+                wait.quit();
+            });
+            socket->ping();
+        }
+        wait.exec();
+    });
+    QVERIFY(ponged);
+    QTRY_COMPARE_WITH_TIMEOUT(seq.size(), kEvents, 30000);
+    QVERIFY(!ownLoopTimedOut);
+    QStringList expected;
+    for (int i = 0; i < kEvents; ++i)
+        expected << QString::number(i);
+    QCOMPARE(seq, expected);
+    t.disconnectFromServer();
 }
 
 QTEST_GUILESS_MAIN(TessalineTest)
