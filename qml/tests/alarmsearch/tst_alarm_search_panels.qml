@@ -409,6 +409,52 @@ TestCase {
         tryVerify(function () { return cutTitles(table).length === 0 }, 5000, "cut titles " + cutTitles(table))
     }
 
+    // The widths keep to what the whole list holds as rows come and go: of texts as long, the one
+    // nearer the top counts, wherever rows arrive or leave; the longest leaving, the rest count. Each
+    // case ends with a row of a long trigger source at the end, so that the widths are worked out
+    // again after the steps.
+    function test_column_widths_keep_to_the_list_data() {
+        var narrow = "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii", wide = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"
+        return [
+            { tag: "as long, at the top", held: narrow, steps: [{ name: wide, at: 0 }] },
+            { tag: "as long, at the end", held: wide, steps: [{ name: narrow, at: -1 }] },
+            { tag: "as long, above the longest moved down", held: narrow,
+              steps: [{ name: "", at: 0 }, { name: wide, at: 11 }] },
+            { tag: "as long, below the longest moved up", held: wide, steps: [{ remove: 5 }, { name: narrow, at: 10 }] },
+            { tag: "the longest leaving", held: wide, steps: [{ remove: 10 }] },
+            { tag: "the longest leaving, one as long behind it", held: wide,
+              steps: [{ name: narrow, at: 30 }, { remove: 10 }] }
+        ]
+    }
+    function test_column_widths_keep_to_the_list(data) {
+        var items = Fx.list(50).items
+        items[10].nameRole = data.held
+        live = modelFixture.alarmList({ kind: "alarm", items: items })
+        Fx.answerFrom(fakes, live, page)
+        var v = makeView()
+        var table = v.resultPanel.table
+        tryCompare(table, "columnCount", 7)
+        tryVerify(function () { return JSON.stringify(titledWidths(table)) === JSON.stringify(expectedWidths(v)) },
+                  5000, "widths " + JSON.stringify(titledWidths(table)) + " not " + JSON.stringify(expectedWidths(v)))
+        var rows = 50
+        data.steps.forEach(function (s, k) {
+            if (s.remove !== undefined) {
+                compare(live.removeAlarms([s.remove]).length, 1)
+                --rows
+            } else {
+                verify(modelFixture.insertRecord(live.rows, "alarm",
+                                                 Fx.alarm(100 + k, s.name ? { nameRole: s.name } : {}), s.at))
+                ++rows
+            }
+        })
+        var before = titledWidths(table)
+        verify(modelFixture.insertRecord(live.rows, "alarm", Fx.alarm(200, {
+            sourceRole: "A trigger source with a name far longer than any other of the list" }), -1))
+        tryCompare(v.viewModel, "alarmModelCount", rows + 1)
+        tryVerify(function () { return titledWidths(table)[2] > before[2] }, 5000, "no widths after the last row")
+        compare(JSON.stringify(titledWidths(table)), JSON.stringify(expectedWidths(v)))
+    }
+
     function test_keys_data() {
         return [
             { tag: "down", grid: false, from: 0, key: Qt.Key_Down, to: 1 },

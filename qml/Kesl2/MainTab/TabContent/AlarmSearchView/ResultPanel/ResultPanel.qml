@@ -88,27 +88,55 @@ Item {
 
     // ---- column widths --------------------------------------------------------------------------
     // Each titled column as wide as the wider of its title and its longest text, each in its own font
-    // with its own margins, and the list's spare width shared among them. Rows arriving are
-    // measured once, together, on the next turn of the event loop, however many arrive in a turn.
+    // with its own margins, and the list's spare width shared among them. The longest texts are kept
+    // with their rows: a row arriving is measured alone as it comes (an alarm storm would otherwise
+    // measure the whole list again for each alarm), and the widths follow once per turn of the event
+    // loop, however many rows arrive in it. Rows going or changing measure the list again.
     QtObject {
         id: widths
+        // { role: { text, row } } over the rows listed, while `known`
         property var longest: ({})
-        property int measured: 0
+        property bool known: false
         property bool whole: true
         function schedule(wholeList) {
             whole = whole || wholeList
             Qt.callLater(widths.apply)
         }
+        function forget() { known = false }
+        // rows first..last came: the rows held past them moved down
+        function arrived(first, last) {
+            if (!known)
+                return
+            var count = last - first + 1
+            for (var name in longest) {
+                if (longest[name].row >= first)
+                    longest[name].row += count
+            }
+            longest = logic.longestTexts(root.alarmModel, root.titledColumns, first, last, longest)
+        }
+        // rows first..last went: the list is measured again if a longest text went with them
+        function left(first, last) {
+            if (!known)
+                return
+            var count = last - first + 1
+            for (var name in longest) {
+                var r = longest[name].row
+                if (r >= first && r <= last) {
+                    known = false
+                    return
+                }
+                if (r > last)
+                    longest[name].row -= count
+            }
+        }
         function apply() {
             var m = root.alarmModel
             var n = m && typeof m.rowCount === "function" ? m.rowCount() : 0
-            if (whole || measured > n) {
-                longest = {}
-                measured = 0
+            if (whole || !known) {
+                longest = logic.longestTexts(m, root.titledColumns, 0, n - 1, {})
+                known = true
             }
             whole = false
-            longest = logic.longestTexts(m, root.titledColumns, measured, n - 1, longest)
-            measured = n
             var fitted = [], natural = 0, fixed = 0
             for (var c = 0; c < table.columnCount; ++c) {
                 var col = table.getColumn(c)
@@ -117,7 +145,7 @@ Item {
                     fixed += col.width
                     continue
                 }
-                var w = Math.max(Math.ceil(textWidths.ofText(longest[titled.name] || "")) + root.textMargin,
+                var w = Math.max(Math.ceil(textWidths.ofText(longest[titled.name].text)) + root.textMargin,
                                  Math.ceil(textWidths.ofTitle(titled.title)) + root.titleMargin)
                 fitted.push({ column: col, width: w })
                 natural += w
@@ -300,16 +328,24 @@ Item {
     Connections {
         target: root.alarmModel
         ignoreUnknownSignals: true
-        function onRowsInserted() {
-            // live alarms arrive at the top, among the rows already measured: the whole list again
-            // (lengths compared, once per turn), or a long text arriving there would never count
+        function onRowsInserted(parent, first, last) {
+            widths.arrived(first, last)
+            // below 50 rows arriving alarms leave the widths as they are
             if (root.viewModel && root.viewModel.rowCount() >= 50)
-                widths.schedule(true)
+                widths.schedule(false)
         }
+        function onRowsRemoved(parent, first, last) { widths.left(first, last) }
+        function onRowsMoved() { widths.forget() }
+        function onLayoutChanged() { widths.forget() }
         function onModelReset() {
+            widths.forget()
             if (root.viewModel && root.viewModel.rowCount() >= 50)
                 widths.schedule(true)
         }
-        function onDataChanged() { root.refresh() }
+        function onDataChanged() {
+            widths.forget()
+            root.refresh()
+        }
     }
+    onAlarmModelChanged: widths.forget()
 }

@@ -68,16 +68,18 @@ QtObject {
     }
 
     // The longest text (by characters) of each role over rows first..last of `model`, merged into
-    // `longest` ({ role: text }).
+    // `longest` ({ role: { text, row } }): the first row of the list with the most characters wins,
+    // so merging rows in any order gives what one pass over the whole list gives.
     function longestTexts(model, roles, first, last, longest) {
         var out = longest || {}
-        roles.forEach(function (r) { if (out[r.name] === undefined) out[r.name] = "" })
+        roles.forEach(function (r) { if (out[r.name] === undefined) out[r.name] = { text: "", row: -1 } })
         for (var row = first; model && row <= last; ++row) {
             var index = model.index(row, 0)
             for (var k = 0; k < roles.length; ++k) {
                 var t = getDisplayText(roles[k].name, model.data(index, roles[k].number))
-                if (t.length > out[roles[k].name].length)
-                    out[roles[k].name] = t
+                var held = out[roles[k].name]
+                if (t.length > held.text.length || (t.length > 0 && t.length === held.text.length && row < held.row))
+                    out[roles[k].name] = { text: t, row: row }
             }
         }
         return out
