@@ -409,10 +409,10 @@ TestCase {
         tryVerify(function () { return cutTitles(table).length === 0 }, 5000, "cut titles " + cutTitles(table))
     }
 
-    // The widths keep to what the whole list holds as rows come and go: of texts as long, the one
-    // nearer the top counts, wherever rows arrive or leave; the longest leaving, the rest count. Each
-    // case ends with a row of a long trigger source at the end, so that the widths are worked out
-    // again after the steps.
+    // The widths keep to what the whole list holds as rows come, go and change: of texts as long, the
+    // one nearer the top counts, wherever rows arrive or leave; the longest leaving or shortened, the
+    // rest count. Each case ends with a row of a long trigger source at the end, so that the widths
+    // are worked out again after the steps.
     function test_column_widths_keep_to_the_list_data() {
         var narrow = "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii", wide = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"
         return [
@@ -423,7 +423,10 @@ TestCase {
             { tag: "as long, below the longest moved up", held: wide, steps: [{ remove: 5 }, { name: narrow, at: 10 }] },
             { tag: "the longest leaving", held: wide, steps: [{ remove: 10 }] },
             { tag: "the longest leaving, one as long behind it", held: wide,
-              steps: [{ name: narrow, at: 30 }, { remove: 10 }] }
+              steps: [{ name: narrow, at: 30 }, { remove: 10 }] },
+            { tag: "the longest shortened", held: wide, steps: [{ set: 10, name: "Short" }] },
+            { tag: "one ahead of the longest made as long", held: narrow, steps: [{ set: 5, name: wide }] },
+            { tag: "one behind the longest made as long", held: wide, steps: [{ set: 20, name: narrow }] }
         ]
     }
     function test_column_widths_keep_to_the_list(data) {
@@ -438,7 +441,9 @@ TestCase {
                   5000, "widths " + JSON.stringify(titledWidths(table)) + " not " + JSON.stringify(expectedWidths(v)))
         var rows = 50
         data.steps.forEach(function (s, k) {
-            if (s.remove !== undefined) {
+            if (s.set !== undefined) {
+                live.rows.FindItem(s.set).setData("nameRole", s.name)
+            } else if (s.remove !== undefined) {
                 compare(live.removeAlarms([s.remove]).length, 1)
                 --rows
             } else {

@@ -91,7 +91,7 @@ Item {
     // with its own margins, and the list's spare width shared among them. The longest texts are kept
     // with their rows: a row arriving is measured alone as it comes (an alarm storm would otherwise
     // measure the whole list again for each alarm), and the widths follow once per turn of the event
-    // loop, however many rows arrive in it. Rows going or changing measure the list again.
+    // loop, however many rows arrive in it. A longest text going or changing measures the list again.
     QtObject {
         id: widths
         // { role: { text, row } } over the rows listed, while `known`
@@ -128,6 +128,19 @@ Item {
                 if (r > last)
                     longest[name].row -= count
             }
+        }
+        // rows first..last changed: measured alone, or the list again if a longest text was theirs
+        function changed(first, last) {
+            if (!known)
+                return
+            for (var name in longest) {
+                var r = longest[name].row
+                if (first < 0 || (r >= first && r <= last)) {
+                    known = false
+                    return
+                }
+            }
+            longest = logic.longestTexts(root.alarmModel, root.titledColumns, first, last, longest)
         }
         function apply() {
             var m = root.alarmModel
@@ -342,8 +355,8 @@ Item {
             if (root.viewModel && root.viewModel.rowCount() >= 50)
                 widths.schedule(true)
         }
-        function onDataChanged() {
-            widths.forget()
+        function onDataChanged(topLeft, bottomRight) {
+            widths.changed(topLeft.row, bottomRight.row)
             root.refresh()
         }
     }
