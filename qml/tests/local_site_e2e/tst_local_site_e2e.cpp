@@ -1106,12 +1106,22 @@ void TstLocalSiteE2e::wheelOverALiveCellZoomsItsPictureDigitally()
     // analytics overlay of the camera's rule lies below), before the zoom
     const QRect picture = placeOf(live.captured(2));
     QVERIFY2(picture.width() > 100 && picture.height() > 100, qPrintable(live.captured(0)));
-    QPair<int, int> before;
-    QTRY_VERIFY2_WITH_TIMEOUT(
-        (before = whiteRows(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
-                            QRect(picture.topLeft(), picture.size() / 4)))
-                .first > 0,
-        "no frame number at the top left of the cell's picture", 10000);
+    // The frame number's rows over a few frames: its digits change with each frame, and the rows their
+    // edges whiten move by a row or two with the digits' shapes (rows 8-49 to 8-51 at this size). The
+    // zoomed picture must fall within that spread, doubled.
+    QPair<int, int> top{INT_MAX, -1}, bottom{INT_MAX, -1}; // each edge's lowest and highest row
+    int looks = 0;
+    const auto look = [&] {
+        const QPair<int, int> rows = whiteRows(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                                               QRect(picture.topLeft(), picture.size() / 4));
+        if (rows.first > 0) {
+            top = {qMin(top.first, rows.first), qMax(top.second, rows.first)};
+            bottom = {qMin(bottom.first, rows.second), qMax(bottom.second, rows.second)};
+            ++looks;
+        }
+        return looks >= 4;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(look(), "no frame number at the top left of the cell's picture", 30000);
     writePoint(cell, {live.captured(3), live.captured(4)});
     if (QTest::currentTestFailed())
         return;
@@ -1134,17 +1144,22 @@ void TstLocalSiteE2e::wheelOverALiveCellZoomsItsPictureDigitally()
     const auto enlarged = [&] {
         // that corner at twice the size
         after = whiteRows(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), QRect(view.topLeft(), view.size() / 2));
-        return qAbs(after.first - zoomed(before.first)) <= 4 && qAbs(after.second - zoomed(before.second)) <= 4;
+        return after.first >= zoomed(top.first) - 4 && after.first <= zoomed(top.second) + 4 &&
+               after.second >= zoomed(bottom.first) - 4 && after.second <= zoomed(bottom.second) + 4;
     };
     QTRY_VERIFY2_WITH_TIMEOUT(enlarged(),
-                              qPrintable(QStringLiteral("the frame number's rows %1-%2, at 200 % %3-%4 were expected "
-                                                        "(%5-%6 before)")
+                              qPrintable(QStringLiteral("the frame number's rows %1-%2, at 200 % %3..%4-%5..%6 were "
+                                                        "expected (%7..%8-%9..%10 before)")
                                              .arg(after.first)
                                              .arg(after.second)
-                                             .arg(zoomed(before.first))
-                                             .arg(zoomed(before.second))
-                                             .arg(before.first)
-                                             .arg(before.second)),
+                                             .arg(zoomed(top.first))
+                                             .arg(zoomed(top.second))
+                                             .arg(zoomed(bottom.first))
+                                             .arg(zoomed(bottom.second))
+                                             .arg(top.first)
+                                             .arg(top.second)
+                                             .arg(bottom.first)
+                                             .arg(bottom.second)),
                               10000);
     // the rest in the clip's colour, once the percentage shown for a moment in the middle faded
     QColor middle;
