@@ -53,6 +53,12 @@ TestCase {
         var c = Qt.darker(s, 1.0)
         return channels(c)
     }
+    function near(actual, expected) {
+        for (var i = 0; i < 3; ++i)
+            if (Math.abs(actual[i] - expected[i]) > 3)
+                return false
+        return true
+    }
     function close(actual, expected, what) {
         for (var i = 0; i < 3; ++i)
             verify(Math.abs(actual[i] - expected[i]) <= 3, what + ": " + actual + " is not " + expected)
@@ -111,7 +117,14 @@ TestCase {
 
     function test_tab_bar() {
         var v = fiveTabs()
-        var img = grabImage(win.contentItem)
+        // The picture once the current tab's face shows: the faces are painted on canvases, which
+        // paint when asked at a later frame than the change they show (a slow machine took the
+        // picture before the current tab's canvas had painted).
+        var img
+        tryVerify(function () {
+            img = grabImage(win.contentItem)
+            return near(at(img, v.getTabItem(1), 6, 30), hex("#2b3033"))
+        }, 10000, "the current tab's face never drawn")
         img.save(benchControl.screenshotPath("tab_bar"))
         compare(v.tabViewer.tabWidth, 96)
         // the current tab's face, away from its icon
