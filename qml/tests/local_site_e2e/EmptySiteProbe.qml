@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import "ProbeItems.js" as ProbeItems
+import "WizardItems.js" as WizardItems
 
 // The first sign-in to the empty site, driven by the test's pointer and keys: the probe only
 // reports what the program shows and where to click. It reports the database-path page (its
@@ -37,10 +38,6 @@ Item {
         var loader = ProbeItems.findInWindow(probe, "databasePathSetting")
         return loader && loader.item && loader.visible ? loader.item : null
     }
-    function wizard() {
-        var loader = ProbeItems.findInWindow(probe, "autoSetup")
-        return loader && loader.item && loader.visible ? loader.item : null
-    }
     function databaseVolumes(page) {
         var out = []
         for (var i = 0; ; ++i) {
@@ -57,12 +54,6 @@ Item {
             var r = model.get(i)
             out.push(r.ipRole + ":" + r.brandNameRole)
         }
-        return out.join(",")
-    }
-    function statusRows(model) {
-        var out = []
-        for (var i = 0; model && i < model.count; ++i)
-            out.push(model.get(i).ipRole + ":" + model.get(i).statusRole)
         return out.join(",")
     }
     function batchRows(batch) {
@@ -83,28 +74,6 @@ Item {
             var g = model.get(i)
             out.push(g.idRole + ":" + g.pathListRole.join("|") + ":" + g.nodeIdListRole.join("|"))
         }
-        return out.join(",")
-    }
-    function devicesPage(w) {
-        var page = w && w.addDeviceLoader.item
-        return page && ProbeItems.shown(page) ? page : null
-    }
-    function optionsPage(w) {
-        var page = w && w.recordingOptionsLoader.item
-        return page && ProbeItems.shown(page) ? page : null
-    }
-    // The schedule editor's panel while it shows.
-    function editor(options) {
-        var loader = options ? ProbeItems.find(options, "recordingSchedulePanelLoader") : null
-        var panel = loader && loader.item ? loader.item.panel : null
-        return panel && ProbeItems.shown(panel) ? panel : null
-    }
-    // The rectangles of a weekly schedule as "left-right/top-bottom/mode", in order.
-    function rectangles(content) {
-        var out = []
-        var list = content ? JSON.parse(content).Rectangles : []
-        for (var i = 0; i < list.length; ++i)
-            out.push(list[i].Left + "-" + list[i].Right + "/" + list[i].Top + "-" + list[i].Bottom + "/" + list[i].RecordingMode)
         return out.join(",")
     }
     // The volume buttons of the recording-options page as "path" with "*" when chosen, in order.
@@ -130,21 +99,13 @@ Item {
         }
     }
     function nasState(w) {
-        var options = probe.optionsPage(w)
+        var options = WizardItems.optionsPage(w)
         var nas = options ? ProbeItems.find(options, "nasSetupPanel") : null
         if (!nas)
             return "none"
         var folders = ProbeItems.find(nas, "nasChooseFolder")
         return nas.visible + "/" + nas.viewState + "/" + ProbeItems.find(nas, "nasAddFailure").text + "/"
                + (folders ? folders.currentPath : "") + "/" + nas.nasServerDirModel.count
-    }
-    // The recording-schedule templates the site's template plug-in listed last.
-    function siteTemplates() {
-        var model = ScheduleTemplatePlugin.getAllScheduleTemplateModel()
-        var out = []
-        for (var i = 0; model && i < model.count; ++i)
-            out.push(model.get(i).nameRole)
-        return out.join("|")
     }
     // The camera the wizard inserted, once the topology lists it.
     function inserted() {
@@ -170,11 +131,11 @@ Item {
         // each step has 60 s
         property int left: 300
         onTriggered: {
-            var w = probe.wizard()
+            var w = WizardItems.wizard(probe)
             if (--left <= 0) {
                 stop()
                 var focused = probe.Window.activeFocusItem
-                var b = probe.devicesPage(w) ? probe.devicesPage(w).batchAuthorize : null
+                var b = WizardItems.devicesPage(w) ? WizardItems.devicesPage(w).batchAuthorize : null
                 probe.report("emptysite stuck step=" + probe.step + " page=" + !!probe.databasePage()
                              + " wizard=" + !!w + " wizardStep=" + (w ? w.wizardStep : -1)
                              + " focus=" + (focused ? focused.objectName + "<" + (focused.parent ? focused.parent.objectName : "") : "none")
@@ -183,8 +144,8 @@ Item {
             }
             var next = function () { probe.step += 1; left = 300 }
             var page = probe.databasePage()
-            var devices = probe.devicesPage(w)
-            var options = probe.optionsPage(w)
+            var devices = WizardItems.devicesPage(w)
+            var options = WizardItems.optionsPage(w)
             if (probe.step === 0) {
                 var volume = page ? ProbeItems.find(page, "databaseVolume1") : null
                 if (!volume)
@@ -225,7 +186,7 @@ Item {
                 if (!table || table.selectedIdList.length === 0 || devices.setupPanel.manualPanel.visible)
                     return
                 if (ProbeItems.reportSteady(probe, "emptysite added chosen=" + devices.selectedDeviceIds.join("|")
-                                            + " rows=" + probe.statusRows(devices.deviceModel) + " import",
+                                            + " rows=" + WizardItems.statusRows(devices.deviceModel) + " import",
                                             ProbeItems.find(devices, "btnImportDevices")))
                     next()
             } else if (probe.step === 5) {
@@ -244,7 +205,7 @@ Item {
                 if (!imported || imported.selectedIdList.length < 2 || !note || !note.visible)
                     return
                 if (ProbeItems.reportSteady(probe, "emptysite imported chosen=" + devices.selectedDeviceIds.join("|")
-                                            + " rows=" + probe.statusRows(devices.deviceModel) + " note=" + note.text
+                                            + " rows=" + WizardItems.statusRows(devices.deviceModel) + " note=" + note.text
                                             + " next", ProbeItems.find(devices, "btnNext")))
                     next()
             } else if (probe.step === 7) {
@@ -276,7 +237,7 @@ Item {
                     next()
             } else if (probe.step === 10) {
                 // a drag over the grid from Monday 08:00 to Friday 18:00
-                var panel = probe.editor(options)
+                var panel = WizardItems.editor(options)
                 var area = panel ? panel.scheduleContent.settingArea : null
                 if (!area || area.cellHeight <= 0)
                     return
@@ -287,14 +248,14 @@ Item {
                                         from ? from + "," + ProbeItems.mainPoint(probe, area, 5 * cw + cw / 2, 18 * ch - 2) : ""))
                     next()
             } else if (probe.step === 11) {
-                var drawn = probe.editor(options)
+                var drawn = WizardItems.editor(options)
                 if (!drawn || !drawn.scheduleContent.hasRegion)
                     return
-                if (ProbeItems.reportSteady(probe, "emptysite drawn regions=" + probe.rectangles(drawn.scheduleContent.getAllScheduleInfo())
+                if (ProbeItems.reportSteady(probe, "emptysite drawn regions=" + WizardItems.rectangles(drawn.scheduleContent.getAllScheduleInfo())
                                             + " name", ProbeItems.find(drawn, "scheduleTemplateName")))
                     next()
             } else if (probe.step === 12) {
-                var named = probe.editor(options)
+                var named = WizardItems.editor(options)
                 var add = named ? ProbeItems.find(named, "btnApplySchedule") : null
                 if (!add || !add.enabled)
                     return
@@ -306,25 +267,25 @@ Item {
                 // the editor gone, the saved template chosen; its pencil shows under the pointer
                 var saved = options ? ProbeItems.find(options, "scheduleTemplateView") : null
                 var button = saved ? ProbeItems.find(saved, "scheduleTemplateButton4") : null
-                if (!button || probe.editor(options) || saved.scheduleTemplateName !== "Weekdays")
+                if (!button || WizardItems.editor(options) || saved.scheduleTemplateName !== "Weekdays")
                     return
                 if (ProbeItems.reportSteadyOnHover(probe, "emptysite saved templates="
                                                    + probe.templateNames(saved.scheduleTemplateModel) + " type="
                                                    + options.recordingScheduleType + " regions="
-                                                   + probe.rectangles(options.recordingScheduleContent) + " edit",
+                                                   + WizardItems.rectangles(options.recordingScheduleContent) + " edit",
                                                    ProbeItems.find(button, "scheduleTemplateEditButton"), button))
                     next()
             } else if (probe.step === 14) {
-                var edit = probe.editor(options)
+                var edit = WizardItems.editor(options)
                 var nameBox = edit ? ProbeItems.find(edit, "scheduleTemplateName") : null
                 if (!nameBox || edit.objectName !== "editSchedulePanel")
                     return
                 if (ProbeItems.reportSteady(probe, "emptysite edit title=" + ProbeItems.find(edit, "schedulePanelTitle").text
                                             + " name=" + nameBox.text + " regions="
-                                            + probe.rectangles(edit.scheduleContent.getAllScheduleInfo()) + " rename", nameBox))
+                                            + WizardItems.rectangles(edit.scheduleContent.getAllScheduleInfo()) + " rename", nameBox))
                     next()
             } else if (probe.step === 15) {
-                var renamed = probe.editor(options)
+                var renamed = WizardItems.editor(options)
                 var applyEdit = renamed ? ProbeItems.find(renamed, "btnApplySchedule") : null
                 if (!applyEdit || !applyEdit.enabled || renamed.newTemplateName !== "Office days")
                     return
@@ -333,11 +294,11 @@ Item {
             } else if (probe.step === 16) {
                 // the site's template renamed in place, still the one chosen
                 var kept = options ? ProbeItems.find(options, "scheduleTemplateView") : null
-                if (!kept || probe.editor(options) || kept.scheduleTemplateName !== "Office days")
+                if (!kept || WizardItems.editor(options) || kept.scheduleTemplateName !== "Office days")
                     return
                 if (ProbeItems.reportSteady(probe, "emptysite updated templates=" + probe.templateNames(kept.scheduleTemplateModel)
                                             + " type=" + options.recordingScheduleType + " regions="
-                                            + probe.rectangles(options.recordingScheduleContent) + " volumes="
+                                            + WizardItems.rectangles(options.recordingScheduleContent) + " volumes="
                                             + probe.volumes(options) + " nas", ProbeItems.find(options, "btnNewNASStorage")))
                     next()
             } else if (probe.step === 17) {
@@ -403,9 +364,9 @@ Item {
                 probe.report("emptysite finished tick=" + probe.sawTick + " camera=" + camera + " groups="
                              + probe.groupRows(RecordingManagementPlugin.getRecordingGroupModel())
                              + " schedule=" + probe.currentSchedule.type + " regions="
-                             + probe.rectangles(probe.currentSchedule.content)
+                             + WizardItems.rectangles(probe.currentSchedule.content)
                              + " same=" + (probe.currentSchedule.content === probe.savedContent)
-                             + " siteTemplates=" + probe.siteTemplates())
+                             + " siteTemplates=" + WizardItems.templateList(ScheduleTemplatePlugin.getAllScheduleTemplateModel()))
             }
         }
     }

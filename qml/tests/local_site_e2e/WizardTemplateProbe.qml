@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "ProbeItems.js" as ProbeItems
+import "WizardItems.js" as WizardItems
 
 // The set-up wizard of a new server that keeps schedule templates already, driven by the test's
 // pointer: the probe only reports what the program shows and where to click. It reports the
@@ -17,29 +18,6 @@ Item {
     property int step: 0
     property string lastPoint: ""
 
-    function wizard() {
-        var loader = ProbeItems.findInWindow(probe, "autoSetup")
-        return loader && loader.item && loader.visible ? loader.item : null
-    }
-    function devicesPage(w) {
-        var page = w && w.addDeviceLoader.item
-        return page && ProbeItems.shown(page) ? page : null
-    }
-    function optionsPage(w) {
-        var page = w && w.recordingOptionsLoader.item
-        return page && ProbeItems.shown(page) ? page : null
-    }
-    function editor(options) {
-        var loader = options ? ProbeItems.find(options, "recordingSchedulePanelLoader") : null
-        var panel = loader && loader.item ? loader.item.panel : null
-        return panel && ProbeItems.shown(panel) ? panel : null
-    }
-    function rows(model) {
-        var out = []
-        for (var i = 0; model && i < model.count; ++i)
-            out.push(model.get(i).ipRole + ":" + model.get(i).statusRole)
-        return out.join(",")
-    }
     // The names the template buttons show, in order, "*" after the chosen one's.
     function shownTemplates(view) {
         var out = []
@@ -52,21 +30,6 @@ Item {
         }
         return out.join("|")
     }
-    function rectangles(content) {
-        var out = []
-        var list = content ? JSON.parse(content).Rectangles : []
-        for (var i = 0; i < list.length; ++i)
-            out.push(list[i].Left + "-" + list[i].Right + "/" + list[i].Top + "-" + list[i].Bottom + "/" + list[i].RecordingMode)
-        return out.join(",")
-    }
-    // The recording-schedule templates the site answered with last.
-    function siteTemplates() {
-        var model = ScheduleTemplatePlugin.getAllScheduleTemplateModel()
-        var out = []
-        for (var i = 0; model && i < model.count; ++i)
-            out.push(model.get(i).nameRole)
-        return out.join("|")
-    }
 
     Timer {
         running: true
@@ -75,9 +38,9 @@ Item {
         // each step has 60 s
         property int left: 300
         onTriggered: {
-            var w = probe.wizard()
-            var devices = probe.devicesPage(w)
-            var options = probe.optionsPage(w)
+            var w = WizardItems.wizard(probe)
+            var devices = WizardItems.devicesPage(w)
+            var options = WizardItems.optionsPage(w)
             var view = options ? ProbeItems.find(options, "scheduleTemplateView") : null
             if (--left <= 0) {
                 stop()
@@ -95,7 +58,7 @@ Item {
                 }) : null
                 if (!box)
                     return
-                if (ProbeItems.reportSteady(probe, "wizardtemplate devices rows=" + probe.rows(devices.deviceModel)
+                if (ProbeItems.reportSteady(probe, "wizardtemplate devices rows=" + WizardItems.statusRows(devices.deviceModel)
                                             + " choose", box))
                     next()
             } else if (probe.step === 1) {
@@ -109,7 +72,7 @@ Item {
                 // the site's templates after the built-ins
                 var first = view && view.scheduleTemplateModel.count > 4 ? ProbeItems.find(view, "scheduleTemplateButton4")
                                                                          : null
-                if (!first || probe.editor(options))
+                if (!first || WizardItems.editor(options))
                     return
                 if (ProbeItems.reportSteady(probe, "wizardtemplate options step=" + w.wizardStep + " templates="
                                             + probe.shownTemplates(view) + " choose", first))
@@ -124,17 +87,17 @@ Item {
                                                    ProbeItems.find(chosen, "scheduleTemplateEditButton"), chosen))
                     next()
             } else if (probe.step === 4) {
-                var edit = probe.editor(options)
+                var edit = WizardItems.editor(options)
                 var remove = edit && edit.objectName === "editSchedulePanel" ? ProbeItems.find(edit, "btnDeleteSchedule")
                                                                              : null
                 if (!remove || !remove.enabled)
                     return
                 if (ProbeItems.reportSteady(probe, "wizardtemplate edit title=" + ProbeItems.find(edit, "schedulePanelTitle").text
                                             + " name=" + ProbeItems.find(edit, "scheduleTemplateName").text + " regions="
-                                            + probe.rectangles(edit.scheduleContent.getAllScheduleInfo()) + " delete", remove))
+                                            + WizardItems.rectangles(edit.scheduleContent.getAllScheduleInfo()) + " delete", remove))
                     next()
             } else if (probe.step === 5) {
-                var asking = probe.editor(options)
+                var asking = WizardItems.editor(options)
                 var confirm = asking ? ProbeItems.find(asking, "scheduleConfirmBox") : null
                 if (!confirm || !ProbeItems.shown(confirm))
                     return
@@ -144,11 +107,11 @@ Item {
                     next()
             } else if (probe.step === 6) {
                 // the panel gone once the site has answered, the template's button with it
-                if (!view || probe.editor(options) || view.scheduleTemplateModel.count !== 5)
+                if (!view || WizardItems.editor(options) || view.scheduleTemplateModel.count !== 5)
                     return
                 stop()
                 probe.report("wizardtemplate deleted templates=" + probe.shownTemplates(view) + " type="
-                             + options.recordingScheduleType + " site=" + probe.siteTemplates())
+                             + options.recordingScheduleType + " site=" + WizardItems.templateList(ScheduleTemplatePlugin.getAllScheduleTemplateModel()))
             }
         }
     }
