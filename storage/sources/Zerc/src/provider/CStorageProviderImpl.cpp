@@ -73,7 +73,9 @@ ZRESULT CStorageProviderImpl::InsertIntoDB(const fs::path& path, uint32_t& id, s
     }
     const TQUERNASO_WORKING_FN* table = Table();
     const std::string quotedPath = QuoteSQLText(path.string());
-    const std::string selectId = "SELECT id FROM storage WHERE path = " + quotedPath;
+    // One row whatever the table holds: a root not listed yet (every root on a fresh storages.db) reads
+    // as id 0 instead of an empty result, which the single-value reader reports as a failed fetch.
+    const std::string selectId = "SELECT IFNULL((SELECT id FROM storage WHERE path = " + quotedPath + "), 0)";
     const unsigned group = m_owner->dwRecGroupID;
 
     uint64_t found = 0;

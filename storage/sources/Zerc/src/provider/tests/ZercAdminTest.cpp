@@ -328,6 +328,17 @@ TEST_F(Admin, AllIdsTakenRollsTheNewRowBack)
     EXPECT_TRUE(all.empty());
 }
 
+TEST_F(Admin, NewRootsOnAFreshListAreAddedWithoutWarnings)
+{
+    // The look-up before the insert finds nothing for a new root: the normal path, not a fault.
+    ASSERT_EQ(add(root("a")), 0);
+    ASSERT_EQ(add(root("b")), 0);
+    EXPECT_EQ(rows("SELECT id, path FROM storage ORDER BY id"),
+              (std::vector<std::vector<std::string>>{{"1", root("a")}, {"2", root("b")}}));
+    for (const LogLine& line : log.lines())
+        EXPECT_FALSE(line.level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) << log.dump();
+}
+
 TEST_F(Admin, SamePathTwiceKeepsTheCounter)
 {
     ASSERT_EQ(add(root("a")), 0);
