@@ -22,7 +22,8 @@ int64_t NowNs()
     return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-// One statement for the four clocks: 8 bounds, then 1 when each bound is a whole number or NULL. Local
+// One statement for the four clocks: 8 bounds, then 1 when each bound is a whole number or NULL, then the
+// number of rows without a pageable record start. Local
 // clocks take the smaller start and the larger end of the two zone forms, as the database's form is
 // not looked at.
 const std::string& SpanText()
@@ -41,7 +42,9 @@ const std::string& SpanText()
             for (const std::string* bound : {&start, &end})
                 check += (check.empty() ? "" : " AND ") + ("typeof(" + *bound + ") IN ('integer', 'null')");
         }
-        return "SELECT " + bounds + ", (" + check + ") FROM timeinterval";
+        // Rows the walks' WHERE NOT kPageableStart would find (a NULL test finds none there either).
+        const std::string unpageable = std::string("COUNT(CASE WHEN NOT ") + kPageableStart + " THEN 1 END)";
+        return "SELECT " + bounds + ", (" + check + "), " + unpageable + " FROM timeinterval";
     }();
     return text;
 }
@@ -66,9 +69,18 @@ bool CDaySpanCache::Outside(const std::string& path, const FileIdentity& identit
     return it->second.minStart[clock] > int64_t(endSec) || it->second.maxEnd[clock] < int64_t(startSec);
 }
 
-void CDaySpanCache::Learn(const TQUERNASO_WORKING_FN* table, void* connection, const std::string& path,
-                          const FileIdentity& identity)
+bool CDaySpanCache::AllPageable(const std::string& path, const FileIdentity& identity) const
 {
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto it = m_spans.find(path);
+    return it != m_spans.end() && it->second.settled && it->second.identity == identity && it->second.allPageable;
+}
+
+void CDaySpanCache::Learn(const TQUERNASO_WORKING_FN* table, void* connection, const std::string& path,
+                          const FileIdentity& identity, bool* allPageable)
+{
+    if (allPageable)
+        *allPageable = false;
     if (m_capacity == 0 || !connection)
         return;
     const int64_t now = NowNs();
@@ -79,14 +91,18 @@ void CDaySpanCache::Learn(const TQUERNASO_WORKING_FN* table, void* connection, c
         const auto it = m_spans.find(path);
         // Read again only when the file changed, or when a span read while the file was fresh could
         // now be one to rely on.
-        if (it != m_spans.end() && it->second.identity == identity && (it->second.settled || !settled))
+        if (it != m_spans.end() && it->second.identity == identity && (it->second.settled || !settled)) {
+            // A span read while the file was fresh may predate a write that left the identity as it was.
+            if (allPageable)
+                *allPageable = it->second.settled && it->second.allPageable;
             return;
+        }
     }
     void* stmt = nullptr;
     if (ZERC_FAILED(DBStatus(table->pfCreateStmt(connection, &stmt))) || !stmt)
         return;
-    Span span{identity, settled, {}, {}, 0};
-    int64_t wholeNumbers = 0;
+    Span span{identity, settled, {}, {}, false, 0};
+    int64_t wholeNumbers = 0, unpageable = -1;
     bool read = false;
     const std::string& sql = SpanText();
     if (!ZERC_FAILED(DBStatus(table->pfPrepareStmt(stmt, sql.c_str(), sql.size()))) &&
@@ -98,9 +114,11 @@ void CDaySpanCache::Learn(const TQUERNASO_WORKING_FN* table, void* connection, c
                     !ZERC_FAILED(DBStatus(
                         table->pfBindResultCol(stmt, clock * 2 + 2, ZERC_DB_COL_INT64, 0, &span.maxEnd[clock])));
         }
-        bound = bound && !ZERC_FAILED(DBStatus(table->pfBindResultCol(stmt, 9, ZERC_DB_COL_INT64, 0, &wholeNumbers)));
+        bound = bound && !ZERC_FAILED(DBStatus(table->pfBindResultCol(stmt, 9, ZERC_DB_COL_INT64, 0, &wholeNumbers))) &&
+                !ZERC_FAILED(DBStatus(table->pfBindResultCol(stmt, 10, ZERC_DB_COL_INT64, 0, &unpageable)));
         const ZRESULT sc = bound ? DBStatus(table->pfPreFetchStmt(stmt)) : ZRESULT(E_ZERC_DB_ACCESS);
         read = !ZERC_FAILED(sc) && sc != ZERC_DB_NO_MORE_ROWS && wholeNumbers == 1;
+        span.allPageable = read && unpageable == 0;
     }
     table->pfReleaseStmt(&stmt);
     std::lock_guard<std::mutex> lock(m_lock);
@@ -120,6 +138,8 @@ void CDaySpanCache::Learn(const TQUERNASO_WORKING_FN* table, void* connection, c
     }
     span.used = ++m_clock;
     m_spans[path] = span;
+    if (allPageable)
+        *allPageable = span.allPageable;
 }
 
 uint64_t CDaySpanCache::Reads() const

@@ -16,6 +16,10 @@
 // today is read, and today's database is never passed over. A span holding values other than whole
 // numbers (a damaged row) never lets a database be passed over.
 //
+// The same statement counts the interval rows whose record start a walk cannot page on (kPageableStart),
+// which the walks look for to log them: a database read with its span learnt, or whose kept span says it
+// has none, needs no statement of its own for that.
+//
 // Cost: learning a span is one statement over the database's intervals, once per file identity.
 
 #include "ZercReadPool.h"
@@ -41,9 +45,14 @@ public:
     bool Outside(const std::string& path, const FileIdentity& identity, bool camera, bool local, uint32_t startSec,
                  uint32_t endSec) const;
     // Reads the span of the open database at `path` unless one is kept for `identity`, which must have
-    // been read before `connection` reads the file. A failed read keeps nothing.
+    // been read before `connection` reads the file. A failed read keeps nothing. `allPageable` (when
+    // given) is set when the span just read, or the one kept for `identity` once settled, found every
+    // interval row's record start one to page on; otherwise it is cleared.
     void Learn(const TQUERNASO_WORKING_FN* table, void* connection, const std::string& path,
-               const FileIdentity& identity);
+               const FileIdentity& identity, bool* allPageable = nullptr);
+    // Whether a span kept for `identity`, read once the file had settled, found every interval row's
+    // record start one to page on.
+    bool AllPageable(const std::string& path, const FileIdentity& identity) const;
 
     // Spans read from databases so far (the benchmark's account of the work).
     uint64_t Reads() const;
@@ -54,6 +63,7 @@ private:
         bool settled;
         int64_t minStart[4]; // per clock: (camera ? 2 : 0) + (local ? 1 : 0)
         int64_t maxEnd[4];
+        bool allPageable;
         mutable uint64_t used;
     };
 

@@ -10,6 +10,11 @@
 
 namespace KRVN { namespace SDK { namespace Zerc { namespace Utility {
 
+const char* const kPageableStart =
+    "(typeof(startrecordtime) = 'integer' AND typeof(startrecordtimemsec) = 'integer' AND startrecordtime BETWEEN 0 "
+    "AND 4294967295 AND startrecordtimemsec BETWEEN 0 AND 4294967295 AND (startrecordtime > 0 OR "
+    "startrecordtimemsec > 0))";
+
 std::string Format(const char* format, ...)
 {
     va_list args;

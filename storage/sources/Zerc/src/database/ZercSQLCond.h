@@ -13,6 +13,13 @@
 
 namespace KRVN { namespace SDK { namespace Zerc { namespace Utility {
 
+// The condition every walk puts on the interval or media-file rows it pages through: a record start it can
+// page on. The walks read the start as 32-bit numbers and ask for the rows after the last one taken,
+// with (0, 0) for "none taken yet": a start that is NULL, text, a blob, a fraction, out of 32 bits or
+// (0, 0) reads back as another time than the one the database orders by, and the walk would meet the
+// same rows again and again.
+extern const char* const kPageableStart;
+
 // printf into a string.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

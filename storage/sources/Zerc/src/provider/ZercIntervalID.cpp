@@ -222,7 +222,9 @@ ZRESULT CStorageIdPathMap::DecomposeIntervalID(const std::string& location, uint
         return sc;
     const t_get_db_files_option option{true, false, true, true, false};
     DBPathList found;
-    GetDBList(root / GetDateStringByDif(dayCount), location, option, found);
+    // The date folder's listing as the walks keep it: a lookup of one interval does not list the
+    // folders of every location of its date again.
+    GetDBList(root / GetDateStringByDif(dayCount), location, option, found, m_handle ? m_handle->pFolderCache : nullptr);
     if (found.empty())
         return E_ZERC_NOT_FOUND;
     dayDB = found.front();

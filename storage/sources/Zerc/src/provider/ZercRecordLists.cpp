@@ -48,11 +48,6 @@ const char* const kMediaFileSelect =
     "startcameratime, startcameratimemsec, endcameratime, endcameratimemsec, filesize, CASE WHEN endcameratime IS "
     "NULL THEN '1' ELSE '0' END FROM mediafilediskmap";
 
-const char* const kPageableStart =
-    "(typeof(startrecordtime) = 'integer' AND typeof(startrecordtimemsec) = 'integer' AND startrecordtime BETWEEN 0 "
-    "AND 4294967295 AND startrecordtimemsec BETWEEN 0 AND 4294967295 AND (startrecordtime > 0 OR "
-    "startrecordtimemsec > 0))";
-
 void CUnpageableRows::Report(const TQUERNASO_WORKING_FN* fn, void* connection, const std::string& database,
                              const char* table, const std::string& scope, const char* who)
 {
@@ -257,6 +252,7 @@ ZRESULT GetMediaFileList(const TQUERNASO_WORKING_FN* table, const std::vector<fs
             ZERC_FAILED(DBStatus(table->pfRunStmt(stmt))))
             continue;
         CMediaFileRowReader rows(table, stmt);
+        CRowMediaPaths paths(database);
         for (MediaFileRow m; rows.Next(m);) {
             if (!m.pathname || !*m.pathname || !m.recording) {
                 ZERC_LOG_WARNING("GetMediaFileList - MediaFile PathName or pszIsRecording is NULL");
@@ -264,7 +260,7 @@ ZRESULT GetMediaFileList(const TQUERNASO_WORKING_FN* table, const std::vector<fs
             }
             t_retrival_file_result_V2 row;
             fs::path file;
-            if (ResolveRowMediaPath(database, m.pathname, file) != ZERC_OK)
+            if (paths.Resolve(m.pathname, file) != ZERC_OK)
                 continue;
             row.path = file.string();
             row.startRecord = m.startRecord;

@@ -11,6 +11,7 @@
 //                filesize, <'1' while recording else '0'> FROM mediafilediskmap ...
 
 #include "QUERNA_SQLite.h"
+#include "ZercSQLCond.h"
 #include "ZercStatus.h"
 #include "ZercTime.h"
 
@@ -67,12 +68,7 @@ extern const char* const kIntervalSelect;
 extern const char* const kIntervalTextsSelect;
 extern const char* const kMediaFileSelect;
 
-// The condition every walk puts on the interval or media-file rows it pages through: a record start it can
-// page on. The walks read the start as 32-bit numbers and ask for the rows after the last one taken,
-// with (0, 0) for "none taken yet": a start that is NULL, text, a blob, a fraction, out of 32 bits or
-// (0, 0) reads back as another time than the one the database orders by, and the walk would meet the
-// same rows again and again.
-extern const char* const kPageableStart;
+// kPageableStart (ZercSQLCond.h): the condition every walk puts on the rows it pages through.
 
 // Logs the rows a walk passes over for want of a pageable start: each row once for the holder's life, and
 // a database only looked at again once its file changed.

@@ -139,9 +139,14 @@ void ReadIntervals(const TQUERNASO_WORKING_FN* table, Utility::CReadConnectionPo
             ZERC_LOG_WARNING("CZercQueryTimeInterval - cannot open day database: %s", database.c_str());
             continue;
         }
-        if (skipped)
-            skipped->Report(table, keeper.GetConnection(), path, "timeinterval", std::string(),
-                            "CZercQueryTimeInterval");
+        // The rows the walk cannot page on are looked for after the database's rows are read: a span
+        // learnt then counts them in its own pass, and a database found to have none needs no look.
+        bool allPageable = false;
+        auto reportSkipped = [&] {
+            if (skipped && !allPageable)
+                skipped->Report(table, keeper.GetConnection(), path, "timeinterval", std::string(),
+                                "CZercQueryTimeInterval");
+        };
         const int kind = today ? 0 : 1;
         bool formInRow = false, offsetForm = false;
         ZRESULT sc = E_ZERC_NOT_FOUND;
@@ -154,6 +159,7 @@ void ReadIntervals(const TQUERNASO_WORKING_FN* table, Utility::CReadConnectionPo
             sc = RunText(table, stmt, texts.text[(offsetForm ? 2 : 0) + kind], texts, today);
         }
         if (ZERC_FAILED(sc)) {
+            reportSkipped();
             ZERC_LOG_WARNING("CZercQueryTimeInterval - query day database: %s failed scRet: %x", database.c_str(),
                              unsigned(sc));
             continue;
@@ -162,11 +168,14 @@ void ReadIntervals(const TQUERNASO_WORKING_FN* table, Utility::CReadConnectionPo
         for (tZercQueryFullTimeIntervalInfo row; reader.Next(row);)
             rows.push_back(std::move(row));
         sc = reader.Status();
+        if (!ZERC_FAILED(sc) && identified && window->learn)
+            window->spans->Learn(table, keeper.GetConnection(), path, identity, &allPageable);
+        else if (identified)
+            allPageable = window->spans->AllPageable(path, identity);
+        reportSkipped();
         if (ZERC_FAILED(sc))
             ZERC_LOG_WARNING("CZercQueryTimeInterval - read day database: %s failed scRet: %x", database.c_str(),
                              unsigned(sc));
-        else if (identified && window->learn)
-            window->spans->Learn(table, keeper.GetConnection(), path, identity);
     }
 }
 

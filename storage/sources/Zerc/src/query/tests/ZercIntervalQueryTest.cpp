@@ -653,6 +653,38 @@ TEST_F(Intervals, ADatabasePassedOverIsReadAgainOnceItChanges)
     EXPECT_LE(ReadAndStarts(loc, w).first, read);
 }
 
+// A short window learns the spans of the past dates it reads, and with them whether a database holds rows
+// the walk cannot page on: such a row is still logged once by every query, while the file is fresh, once
+// it settled and with its span kept.
+TEST_F(Intervals, RowsWithoutAPageableStartOfAPastDateAreLoggedByEveryShortWindow)
+{
+    delete handle->pDaySpans;
+    handle->pDaySpans = new Utility::CDaySpanCache(64, kShortSettle);
+    const TZERC_OPER_BOUNDARY w = Window(Sec(2024, 3, 2, 8, 30), Sec(2024, 3, 2, 9, 30));
+    const std::vector<uint32_t> expected = ReadAndStarts(loc, w).second;
+    ASSERT_EQ(expected, std::vector<uint32_t>{Sec(2024, 3, 2, 8)});
+    for (const UnpageableStart& c : UnpageableStarts(std::to_string(Sec(2024, 3, 2, 8, 10)))) {
+        SCOPED_TRACE(c.name);
+        Exec(d2b.string(), "INSERT INTO timeinterval(startrecordtime, startrecordtimemsec, endrecordtime, "
+                           "endrecordtimemsec, recordtimezone, recorddlsaving, startcameratime, startcameratimemsec, "
+                           "endcameratime, endcameratimemsec, cameratimezone, cameradlsaving, isrecording, name) "
+                           "VALUES(" + c.sec + ", " + c.ms + ", " + std::to_string(Sec(2024, 3, 2, 8, 40)) +
+                               ", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'bad')");
+        const std::string serial = Query(d2b.string(), "SELECT MAX(intervalserial) FROM timeinterval")[0][0];
+        for (int pass = 0; pass < 3; ++pass) {
+            if (pass == 1)
+                Settle();
+            LogCapture log;
+            EXPECT_EQ(ReadAndStarts(loc, w).second, expected) << "pass " << pass;
+            size_t logged = 0;
+            for (const auto& l : log.lines())
+                logged += l.text.find(" timeinterval row " + serial + " passed over") != std::string::npos ? 1 : 0;
+            EXPECT_EQ(logged, 1u) << "pass " << pass << "\n" << log.dump();
+        }
+        Exec(d2b.string(), "DELETE FROM timeinterval WHERE intervalserial = " + serial);
+    }
+}
+
 TEST_F(Intervals, StoragesAddedOrRemovedAreSeenByTheNextQueryThoughTheListIsKept)
 {
     delete handle->pStorageCache;
