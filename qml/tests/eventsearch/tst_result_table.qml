@@ -115,6 +115,21 @@ TestCase {
         compare(text.lineCount, 1)
     }
 
+    // A cell's text and a title are drawn from the font's own glyphs, as the base table's default
+    // cells are: a software renderer drew the scalable glyphs at about twice the cost of each page.
+    function test_texts_drawn_from_the_fonts_glyphs_data() {
+        return [
+            { tag: "cell", text: function (t) { return Fx.cellText(t, 0, 1) } },
+            { tag: "title", text: function (t) { return titleText(t, 1) } }
+        ]
+    }
+    function test_texts_drawn_from_the_fonts_glyphs(data) {
+        var t = makeTable({ logic: Fx.fullLogic([]) })
+        var text = data.text(t)
+        verify(text !== null && text.text !== "", "a text shows")
+        compare(text.renderType, Text.NativeRendering)
+    }
+
     // The logic's answers are asked again when the view says they changed.
     function test_refresh_asks_the_logic_again() {
         var marked = []

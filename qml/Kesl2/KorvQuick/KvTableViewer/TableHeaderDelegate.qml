@@ -25,6 +25,8 @@ Rectangle {
         color: cell.titleColor
         elide: Text.ElideRight
         textFormat: Text.PlainText
+        // drawn as the cells are (see BaseTableItem)
+        renderType: Text.NativeRendering
         font.family: table ? table.textFamily : "Arial"
         font.pixelSize: table ? table.titleFontSize : 16
     }
