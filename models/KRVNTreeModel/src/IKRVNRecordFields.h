@@ -1,5 +1,6 @@
 #pragma once
 #include <QModelIndex>
+#include <QObject>
 #include <QString>
 #include <QVariant>
 
@@ -7,7 +8,8 @@
 
 // An item model over the library's lists (a tree made of them) that can read one field of a row's
 // record without composing the record: a reader that wants one entry of the map data(index, role)
-// answers asks here first. The lists themselves answer through KRVNTreeModel::ReadItemField.
+// answers asks here first. The library's lists answer too (KRVNTreeModel::ReadItemField); a reader
+// that links no model library finds the interface with qobject_cast.
 class KRVNTREEMODEL_EXPORT IKRVNRecordFields
 {
 public:
@@ -17,3 +19,6 @@ public:
     // key) when it is read without composing the map; false when the caller must read data() itself.
     virtual bool ReadRecordField(const QModelIndex& index, int role, const QString& key, QVariant* value) const = 0;
 };
+
+#define IKRVNRecordFields_iid "com.korvane.KRVNTreeModel.IKRVNRecordFields/1.0"
+Q_DECLARE_INTERFACE(IKRVNRecordFields, IKRVNRecordFields_iid)

@@ -233,6 +233,12 @@ bool KRVNTreeModel::ReadItemField(int row, int role, const QString& key, QVarian
     return item && item->ReadField(role, key, value);
 }
 
+bool KRVNTreeModel::ReadRecordField(const QModelIndex& index, int role, const QString& key, QVariant* value) const
+{
+    return index.isValid() && index.model() == this && index.column() == 0 &&
+           ReadItemField(index.row(), role, key, value);
+}
+
 bool KRVNTreeModel::ReadItemField(int row, const QString& roleName, const QString& key, QVariant* value) const
 {
     const KRVNTreeItem* item = row < rowCount() ? ItemAt(row) : nullptr;

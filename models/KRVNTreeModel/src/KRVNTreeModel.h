@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+#include "IKRVNRecordFields.h"
 #include "IKRVNTreeModel.h"
 #include "KRVNTreeModelGlobal.h"
 
@@ -28,9 +29,10 @@ class KRVNTreeModelWorker;
 // Cost: n log n key comparisons (one comparator call each for the function sorts) and one map node
 // per item. Adding is one list append per item; the id index is built on the first lookup after a
 // batch, so a batch costs one index pass however it is read.
-class KRVNTREEMODEL_EXPORT KRVNTreeModel : public IKRVNTreeModel
+class KRVNTREEMODEL_EXPORT KRVNTreeModel : public IKRVNTreeModel, public IKRVNRecordFields
 {
     Q_OBJECT
+    Q_INTERFACES(IKRVNRecordFields)
     friend class KRVNTreeItem;
     // The views read their source's rows and books directly.
     friend class FilterModelImp;
@@ -101,6 +103,8 @@ public:
     // the entry (invalid when the record lacks the key); false when the caller must read the value.
     bool ReadItemField(int row, int role, const QString& key, QVariant* value) const;
     bool ReadItemField(int row, const QString& roleName, const QString& key, QVariant* value) const;
+    // The same for an index of this list (IKRVNRecordFields).
+    bool ReadRecordField(const QModelIndex& index, int role, const QString& key, QVariant* value) const override;
     Q_INVOKABLE QVariant FindItemValue(int row, int role) const override;
     Q_INVOKABLE QVariant FindItemValue(int row, const QString& roleName) const override;
     Q_INVOKABLE QVariant FindItemValue(const QString& id, int role) const override;

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "IKRVNRecordFields.h"
 #include "ValueOrder.h"
 
 namespace {
@@ -213,14 +214,40 @@ QVariantList KvFlatTreeModel::valuesOf(const std::vector<const Node*>& nodes, co
         roles.push_back(roleOfName(k));
     QVariantList out;
     out.reserve(int(nodes.size()));
+    // A list that reads one field of a record without composing it is asked field by field: the
+    // whole record of every node (50,000 of them as a site's tree joins) cost more than the rest
+    // of the tree's start.
+    const QAbstractItemModel* lastList = nullptr;
+    const IKRVNRecordFields* fields = nullptr;
     for (const Node* n : nodes) {
         QVariant v;
         if (n) {
-            const QVariantMap map = mapRole >= 0 ? sourceValue(n, mapRole).toMap() : QVariantMap();
+            QAbstractItemModel* list = n->list();
+            if (list != lastList) {
+                lastList = list;
+                fields = mapRole >= 0 ? qobject_cast<IKRVNRecordFields*>(list) : nullptr;
+            }
+            const QModelIndex index = fields && n->srcRow >= 0 ? list->index(n->srcRow, 0) : QModelIndex();
+            QVariantMap map;
+            bool mapRead = false;
             for (int i = 0; i < keys.size() && !v.isValid(); ++i) {
-                const auto it = map.constFind(keys[i]);
-                if (it != map.cend())
-                    v = it.value();
+                // (a field read answers invalid for a key its record lacks)
+                QVariant entry;
+                bool inMap = false;
+                if (!mapRead && fields && fields->ReadRecordField(index, mapRole, keys[i], &entry)) {
+                    inMap = entry.isValid();
+                } else if (mapRole >= 0) {
+                    if (!mapRead) {
+                        map = sourceValue(n, mapRole).toMap();
+                        mapRead = true;
+                    }
+                    const auto it = map.constFind(keys[i]);
+                    inMap = it != map.cend();
+                    if (inMap)
+                        entry = it.value();
+                }
+                if (inMap)
+                    v = entry;
                 else if (roles[size_t(i)] >= 0)
                     v = sourceValue(n, roles[size_t(i)]);
             }

@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "IKRVNRecordFields.h"
 #include "IKRVNTreeModel.h"
 #include "KvFlatTreeModel.h"
 #include "ModelFixture.h"
@@ -339,6 +340,19 @@ private slots:
         QCOMPARE(values.value(0).toString(), QStringLiteral("Camera b"));
         QVERIFY(!values.value(1).isValid());
         QCOMPARE(values.value(2).toString(), QStringLiteral("Station 1"));
+
+        // the lists answer one field of a record without composing it, found as the flat model finds
+        // them (it links no model library): the values above are read that way
+        auto *list = qobject_cast<QAbstractItemModel *>(top);
+        const auto *fields = qobject_cast<IKRVNRecordFields *>(top);
+        QVERIFY(fields);
+        const int mapRole = roleOf(list, "jsonValueRole");
+        QVariant entry;
+        QVERIFY(fields->ReadRecordField(list->index(0, 0), mapRole, QStringLiteral("nameRole"), &entry));
+        QCOMPARE(entry.toString(), QStringLiteral("Camera b"));
+        QVERIFY(fields->ReadRecordField(list->index(0, 0), mapRole, QStringLiteral("missingKey"), &entry));
+        QVERIFY(!entry.isValid());
+        QVERIFY(!fields->ReadRecordField(flat.index(0), mapRole, QStringLiteral("nameRole"), &entry));
     }
 
     // The rows follow a source model that is reset or deleted.
