@@ -89,6 +89,24 @@ TestCase {
         compare(rows(m.model), [{ id: 1 }], "no document given: the text")
     }
 
+    // A handler of `json` that changes it again while a parsed document is handed over: the
+    // model ends on the handler's text, not on the document handed over.
+    function test_json_parsed_document_changed_again() {
+        var m = createTemporaryObject(jsonComponent, tc, { query: "$.items[*]" })
+        var text = "{\"items\":[{\"id\":1}]}"
+        var doc = JSON.parse(text)
+        doc.items[0].id = 7
+        var again = true
+        m.jsonChanged.connect(function () {
+            if (!again)
+                return
+            again = false
+            m.json = "{\"items\":[{\"id\":2}]}"
+        })
+        m.setParsedJson(text, doc)
+        compare(rows(m.model), [{ id: 2 }])
+    }
+
     function test_json_source_fetched() {
         var m = createTemporaryObject(jsonComponent, tc, { query: "$.items[*]" })
         m.source = "qrc:/drawing_documents/items.json"

@@ -32,10 +32,14 @@ Item {
     onQueryChanged: updateJSONModel()
 
     // Sets `json` to a text its caller has already parsed into `doc`: the model is filled from
-    // `doc` instead of parsing the text again.
+    // `doc` instead of parsing the text again. The refill this change makes takes the text from
+    // the caller's own string, not back from `json`: each read of a string property hands the
+    // script a new string of the whole text, and the script engine counts every such string
+    // towards its next garbage collection (a map's items document is a few hundred kilobytes,
+    // handed over each time a map opens).
     property var parsedDocument: null
     function setParsedJson(text, doc) {
-        parsedDocument = { text: text, doc: doc }
+        parsedDocument = { text: text, doc: doc, unread: typeof text === "string" }
         json = text
         parsedDocument = null
     }
@@ -52,14 +56,18 @@ Item {
     function updateJSONModel() {
         clearModel()
         var jsonModel = model
-        if (json === "")
+        // the text of setParsedJson, once: a later change of `json` (by another handler of this
+        // one) is read from `json`
+        var given = parsedDocument && parsedDocument.unread ? parsedDocument : null
+        if (given)
+            given.unread = false
+        var text = given ? given.text : json
+        if (text === "")
             return
-        var given = parsedDocument
-        var doc = given && given.text === json && given.doc !== null && typeof given.doc === "object"
-                ? given.doc : undefined
+        var doc = given && given.doc !== null && typeof given.doc === "object" ? given.doc : undefined
         if (doc === undefined) {
             try {
-                doc = JSON.parse(json)
+                doc = JSON.parse(text)
             } catch (e) {
                 Logger.error("JSONListModel: the document is not JSON: " + e.message, "JSONListModel")
                 return
