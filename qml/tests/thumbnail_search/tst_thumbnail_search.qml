@@ -190,6 +190,37 @@ ThumbnailTestCase {
         empty.forEach(function (i) { showsPlaceholder(s, i) })
     }
 
+    // A cell whose picture comes is never empty, not even while the grid makes it: each cell made is
+    // watched from the moment it joins the grid, before its bindings run.
+    function test_cells_with_pictures_are_never_empty() {
+        var s = openSearch(at("10:05:00"), undefined, true)
+        var g = grid(s)
+        var watched = []
+        var emptied = []
+        function watch(c) {
+            watched.push(c)
+            c.emptyChanged.connect(function () {
+                if (c.empty)
+                    emptied.push(c.cellIndex)
+            })
+        }
+        g.contentItem.childrenChanged.connect(function () {
+            for (var i = 0; i < g.contentItem.children.length; ++i) {
+                var c = g.contentItem.children[i]
+                if (c.objectName === "thumbnailCell" && watched.indexOf(c) < 0)
+                    watch(c)
+            }
+        })
+        hold = false
+        answerHeld()
+        filled(s)
+        verify(cell(s, 5).empty)
+        // the steps from 10:05 to 10:09 have pictures; the watch saw the placeholders come
+        compare(view(s).recordedTimes(), [0, 1, 2, 3, 4].map(function (k) { return at("10:05:00") + k * 60000 }))
+        verify(emptied.indexOf(5) >= 0, "cell 5 seen empty: " + emptied)
+        compare(emptied.filter(function (i) { return i < 5 }), [])
+    }
+
     function test_fill_waits_for_each_answer_and_drops_stale_ones() {
         var s = openSearch(at("10:00:00"), "", true)
         held = []

@@ -61,10 +61,15 @@ MouseArea {
 
     onPositionChanged: if (previewLoader.item) previewLoader.item.pointAt(mouse.x)
 
-    CoverTimeText {
+    // made only while shown: a grid of a hundred cells is filled faster without a hundred texts laid
+    // out that show only under the pointer
+    Loader {
         objectName: "coverTime"
+        readonly property string text: visible ? Search.timeText(root.timestamp) : ""
+        anchors.horizontalCenter: parent.horizontalCenter
         visible: root.pointerOn && !root.empty && !root.previewShowing
-        text: visible ? Search.timeText(root.timestamp) : ""
+        active: visible
+        sourceComponent: CoverTimeText { text: parent ? parent.text : "" }
     }
 
     Loader {

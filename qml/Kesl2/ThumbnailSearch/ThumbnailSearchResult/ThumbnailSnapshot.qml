@@ -8,7 +8,10 @@ Item {
 
     property string source: ""
     property bool sideBySide: false
-    readonly property bool failed: image.status === Image.Error || (source !== "" && image.status === Image.Null)
+    // only a picture that could not be had: while the cell is being made its image has a source
+    // and no picture yet, and counting that would make every new cell empty for a moment (its
+    // placeholder loaded, its cover bound again)
+    readonly property bool failed: image.status === Image.Error
     readonly property bool ready: image.status === Image.Ready
 
     clip: true
