@@ -186,9 +186,12 @@ ZRESULT GetDBList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* ta
         GetDBListDirIt(location, storages, option, first, last, out, handle->pFolderCache, looks);
     else
         GetDBListDateIt(location, storages, option, firstDate, lastDate, out, handle->pFolderCache, looks);
+    // No day database in the range is an answer, not a fault: a window without recordings, a camera's
+    // first day before its database is made (every recording location opened on a new day looks for
+    // today's). What cannot be read on the way was told above; callers that need a database say so.
     if (out.empty()) {
-        ZERC_LOG_WARNING("GetDBList - no more DB for location: %s from: %s to %s", location.c_str(), first.c_str(),
-                         last.c_str());
+        ZERC_LOG_DEBUG("GetDBList - no more DB for location: %s from: %s to %s", location.c_str(), first.c_str(),
+                       last.c_str());
         return E_ZERC_NOT_FOUND;
     }
     std::sort(out.begin(), out.end(), option.ascending ? DBDateCompareWithAscending : DBDateCompareWithDescending);

@@ -101,6 +101,9 @@ TEST_F(DBList, BoundsOrderAndWarnings)
     DBPathList out{"/stale"};
     EXPECT_EQ(range("2024-03-06", "2024-03-04", out), E_ZERC_NOT_FOUND);
     EXPECT_EQ(log.count("GetDBList - no more DB for location: Cam1 from: 2024-03-06 to 2024-03-04"), 1u);
+    // An empty answer is no fault (a window without recordings): told below warning level.
+    for (const LogLine& line : log.lines())
+        EXPECT_FALSE(line.level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) << log.dump();
     EXPECT_EQ(range("2024-3-4", "2024-03-04", out), ERR_INVALID_ARG);
     EXPECT_EQ(log.count("GetDBList - Start date: 2024-3-4 doesn't match date format"), 1u);
     EXPECT_EQ(range("2024-03-04", "x", out), ERR_INVALID_ARG);

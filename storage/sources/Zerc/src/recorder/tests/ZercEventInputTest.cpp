@@ -114,6 +114,18 @@ TEST_F(EventInput, ArgumentsAndHandles)
     EXPECT_FALSE(fs::exists(fs::path(storage) / "2024-03-04"));
 }
 
+// A camera's first events of a day: the location opened to record looks for today's database, which
+// is not made yet, and the events make their date's. The normal path of every new day: no warning.
+TEST_F(EventInput, FirstEventsOfANewLocationLogNoWarning)
+{
+    openLocation();
+    const TZERC_EVENT_RESULT e[] = {Event(kNoon4, 1, "door1"), Event(kNoon4 + 1, 2, "door2")};
+    ASSERT_EQ(Zerc_InputEvents(loc, 2, e), 0) << log.dump();
+    EXPECT_EQ(events("2024-03-04"), (Rows{{std::to_string(kNoon4), "1", "door1"}, {std::to_string(kNoon4 + 1), "2", "door2"}}));
+    for (const LogLine& line : log.lines())
+        EXPECT_FALSE(line.level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) << log.dump();
+}
+
 // A record of another size anywhere refuses the whole array before anything is written.
 TEST_F(EventInput, WrongSizeAnywhereWritesNothing)
 {
