@@ -77,22 +77,26 @@ std::string EventsWithFormColumn(const std::string& text)
 
 // The record-clock UTC window with its bounds as parameters: seconds ?1 and ?2, milliseconds ?3 and ?4.
 // Every window of a query shape then has the same text, which a kept connection runs again without
-// compiling it.
-const char* const kBoundRecordCond = "(recordtime > ?1 OR (recordtime = ?1 AND recordtimemsec >= ?3)) AND "
-                                     "(recordtime < ?2 OR (recordtime = ?2 AND recordtimemsec <= ?4))";
+// compiling it. The seconds' range comes first, for the record-time index; within it a row's seconds
+// equal ?1 wherever they are not above it (and ?2 wherever not below), so each edge needs its
+// milliseconds' test alone: the same rows as the edges written out in full, and a shorter text to compile
+// on every date opened afresh.
+const char* const kBoundRecordCond = "recordtime BETWEEN ?1 AND ?2 AND (recordtime > ?1 OR recordtimemsec >= ?3) AND "
+                                     "(recordtime < ?2 OR recordtimemsec <= ?4)";
 
-// `text` (a statement on the event table alone) read through the events' record-time index over the
-// record seconds ?1 to ?2. INDEXED BY holds it to that index: for a condition on ids SQLite would
-// otherwise take the event-id index (a few rows a key in its estimate) and read every event of those ids
-// in the date. A database without the index refuses the text when it is prepared.
+// `text` (a statement on the event table alone, its condition starting with the record seconds' range
+// of kBoundRecordCond) read through the events' record-time index. INDEXED BY holds it to that index:
+// for a condition on ids SQLite would otherwise take the event-id index (a few rows a key in its
+// estimate) and read every event of those ids in the date. A database without the index refuses the text
+// when it is prepared.
 std::string ThroughTimeIndex(const std::string& text)
 {
     static const std::string from = " FROM event WHERE ";
     const size_t at = text.find(from);
     if (at == std::string::npos)
         return std::string();
-    return text.substr(0, at) + " FROM event INDEXED BY " + szEventTimeIndexName +
-           " WHERE recordtime BETWEEN ?1 AND ?2 AND " + text.substr(at + from.size());
+    return text.substr(0, at) + " FROM event INDEXED BY " + szEventTimeIndexName + " WHERE " +
+           text.substr(at + from.size());
 }
 
 } // namespace
