@@ -91,10 +91,40 @@ QVariant NodeQueries::valueAt(const QModelIndex& node, const QString& roleName)
     return role < 0 ? QVariant() : node.data(role);
 }
 
+QVariantList NodeQueries::values(QObject* model, const QString& idRoleName, const QVariant& id,
+                                  const QStringList& roleNames) const
+{
+    QVariantList out;
+    const QModelIndex node = find(model, idRoleName, id);
+    if (!node.isValid())
+        return out;
+    out.reserve(roleNames.size());
+    for (const QString& roleName : roleNames)
+        out.append(valueAt(node, roleName));
+    return out;
+}
+
 QVariant NodeQueries::field(QObject* model, const QString& idRoleName, const QVariant& id, const QString& roleName,
                             const QString& key) const
 {
+    return fieldAt(find(model, idRoleName, id), roleName, key);
+}
+
+QVariantList NodeQueries::fields(QObject* model, const QString& idRoleName, const QVariant& id,
+                                 const QString& roleName, const QStringList& keys) const
+{
+    QVariantList out;
     const QModelIndex node = find(model, idRoleName, id);
+    if (!node.isValid())
+        return out;
+    out.reserve(keys.size());
+    for (const QString& key : keys)
+        out.append(fieldAt(node, roleName, key));
+    return out;
+}
+
+QVariant NodeQueries::fieldAt(const QModelIndex& node, const QString& roleName, const QString& key)
+{
     if (!node.isValid())
         return QVariant();
     // The field straight from the row's item where it can tell it: composing the whole record to

@@ -34,6 +34,13 @@ public:
     // copying the whole record into the script.
     Q_INVOKABLE QVariant field(QObject* model, const QString& idRoleName, const QVariant& id,
                                const QString& roleName, const QString& key) const;
+    // Several values, or several entries of one record, of one node found once: what value() or
+    // field() answers for each name, in order; an empty list when there is no such node. A view that
+    // reads many facts of a node makes one call instead of a look-up a fact.
+    Q_INVOKABLE QVariantList values(QObject* model, const QString& idRoleName, const QVariant& id,
+                                    const QStringList& roleNames) const;
+    Q_INVOKABLE QVariantList fields(QObject* model, const QString& idRoleName, const QVariant& id,
+                                    const QString& roleName, const QStringList& keys) const;
     // Every id the model's nodes carry (in no particular order): for views that test many at once.
     Q_INVOKABLE QStringList ids(QObject* model, const QString& idRoleName) const;
     // The value of `roleName` of each top-level row of the model, in row order (undefined where a row
@@ -44,6 +51,8 @@ public:
 
     // A node's value of `roleName`, as value() answers it.
     static QVariant valueAt(const QModelIndex& node, const QString& roleName);
+    // One entry of a node's record, as field() answers it.
+    static QVariant fieldAt(const QModelIndex& node, const QString& roleName, const QString& key);
     // The role numbered for `roleName` in the model's role table; -1 when it has none.
     static int roleOf(const QAbstractItemModel* model, const QString& roleName);
 };

@@ -76,6 +76,7 @@ private slots:
     void listTreeResortAndSwap();
     void sharedPerModelAndRole();
     void queriesByName();
+    void fieldsOfOneRecord();
     void columnOfTopRows();
     void randomTreeMatchesMatch();
 };
@@ -352,6 +353,40 @@ void TestNodeIndex::queriesByName()
     QCOMPARE(q.value(root, "idRole", QString(), "nameRole").toString(), QString("signed-in station"));
     QVERIFY(!q.find(&owner, "idRole", "S_1").isValid());  // not an item model
     QVERIFY(!q.find(nullptr, "idRole", "S_1").isValid());
+
+    // several values of one node: value()'s answer for each name, in order; none for no node
+    const QVariantList both = q.values(root, "idRole", "S_1/C_1", {"nameRole", "noSuchRole", "idRole"});
+    QCOMPARE(both.size(), 3);
+    QCOMPARE(both.at(0).toString(), QString("S_1/C_1"));
+    QVERIFY(!both.at(1).isValid());
+    QCOMPARE(both.at(2).toString(), QString("S_1/C_1"));
+    QCOMPARE(q.values(root, "idRole", QString(), {"nameRole"}), QVariantList({"signed-in station"}));
+    QVERIFY(q.values(root, "idRole", "S_9", {"nameRole"}).isEmpty());
+    QVERIFY(q.values(root, "idRole", QVariant(), {"nameRole"}).isEmpty());
+    QVERIFY(q.values(nullptr, "idRole", "S_1", {"nameRole"}).isEmpty());
+}
+
+// Several entries of one node's record: field()'s answer for each key, in order, from a record held
+// as a map; none for no node.
+void TestNodeIndex::fieldsOfOneRecord()
+{
+    QStandardItemModel tree;
+    const int recordRole = kIdRole + 1;
+    tree.setItemRoleNames({{kIdRole, "idRole"}, {recordRole, "dataRole"}});
+    QStandardItem* s1 = node("S_1");
+    s1->setData(QVariantMap{{"ipRole", "10.0.1.254"}, {"httpPortRole", 8080}}, recordRole);
+    tree.appendRow(s1);
+    fill(s1, {"S_1/C_1"});  // no record
+    NodeQueries q;
+    QCOMPARE(q.fields(&tree, "idRole", "S_1", "dataRole", {"httpPortRole", "noSuchKey", "ipRole"}),
+             QVariantList({8080, QVariant(), "10.0.1.254"}));
+    for (const QString& key : QStringList{"httpPortRole", "noSuchKey", "ipRole"})
+        QCOMPARE(q.fields(&tree, "idRole", "S_1", "dataRole", {key}).value(0), q.field(&tree, "idRole", "S_1", "dataRole", key));
+    const QVariantList none = q.fields(&tree, "idRole", "S_1/C_1", "dataRole", {"ipRole"});
+    QCOMPARE(none.size(), 1);
+    QVERIFY(!none.at(0).isValid());
+    QVERIFY(q.fields(&tree, "idRole", "S_9", "dataRole", {"ipRole"}).isEmpty());
+    QVERIFY(!q.fields(&tree, "idRole", "S_1", "noSuchRole", {"ipRole"}).value(0).isValid());
 }
 
 // One role of every top-level row, in row order, from a list (by name, through its items) and from a

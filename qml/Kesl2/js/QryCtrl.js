@@ -183,6 +183,38 @@ function qryCameraName(nodeID) {
     return _missing(v) ? "" : v
 }
 
+// What a camera tile shows of its node, in one call: the answers of qryCameraName (name),
+// qryLocationID (locationID), qryCameraBrandId (brandID), isNVRDevice (isNVRDevice) and
+// qryLocationQueryFrom (queryFrom). Each model is looked up once for the node (the camera's parent
+// station a second time when the node is no recorder itself): every cell given a camera asks them.
+function cameraFacts(nodeID) {
+    var facts = { name: "", locationID: "", brandID: -1, isNVRDevice: false, queryFrom: T.MediaQuerySource.localServer }
+    if (_missing(nodeID))
+        return facts
+    var id = _id(nodeID)
+    var cams = _model("mdCamInfoModel"), locs = _model("mdLocation"), std = _model("mdStdTopologyModel")
+    var cam = cams ? _nodes.values(cams, "idRole", id, ["nameRole", "brandRole", "parentStationIDRole"]) : []
+    var loc = locs ? _nodes.values(locs, "idRole", id, ["nameRole", "locationRole", "queryFromRole"]) : []
+    var name = _missing(cam[0]) ? loc[0] : cam[0]
+    if (!_missing(name))
+        facts.name = name
+    if (!_missing(loc[1]))
+        facts.locationID = loc[1]
+    if (!_missing(loc[2]))
+        facts.queryFrom = loc[2]
+    facts.brandID = _brandOf(cam[1]).id
+    // A recorder itself, else its parent station's answer; false for a node the topology lacks.
+    var own = std ? _nodes.fields(std, "idRole", id, "dataRole", ["isNVRStationRole"]) : []
+    if (own.length > 0)
+        facts.isNVRDevice = own[0] === true || (!_missing(cam[2]) && _field(std, cam[2], "isNVRStationRole") === true)
+    return facts
+}
+
+// The models cameraFacts reads: a binding on this follows them when the main panel sets them anew.
+function cameraFactSources() {
+    return [_model("mdCamInfoModel"), _model("mdLocation"), _model("mdStdTopologyModel")]
+}
+
 // ---- device and station facts --------------------------------------------------------------
 
 function qryDeviceIp(nodeID) { return qryRoleFromStdTopologyModel(nodeID, "ipRole", "") }

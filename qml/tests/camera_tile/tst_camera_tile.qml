@@ -234,6 +234,31 @@ TestCase {
         compare(t.fromLocalDB, true)
     }
 
+    // The facts are asked again when the main panel sets its models anew (signing in); a name the
+    // topology reported stands until the next camera, and a tile never given a camera asks nothing.
+    function test_camera_facts_follow_models_set_anew() {
+        var t = makeTile({ nodeID: "S_2/C_7" })
+        var renamed = makeTile({ nodeID: "C_1" })
+        var empty = makeTile({})
+        TopologyMgtPlugin.emitNow("cameraNameChanged", "C_1", "Front door")
+        var cameras = panel.mdCamInfoModel, locations = panel.mdLocation
+        panel.mdCamInfoModel = null
+        panel.mdLocation = null
+        compare(t.camName, "")
+        compare(t.locId, "")
+        compare(t.camBrand, "-1")
+        compare(renamed.camName, "Front door")
+        panel.mdCamInfoModel = cameras
+        panel.mdLocation = locations
+        compare(t.camName, "S2 Camera 7")
+        compare(t.locId, "Loc9")
+        compare(t.camBrand, String(QryCtrl.qryCameraBrandId("S_2/C_7")))
+        verify(t.camBrand !== "-1")
+        compare(renamed.camName, "Front door")
+        compare(empty.camName, "")
+        compare(empty.camBrand, "")
+    }
+
     function test_uid() {
         var a = makeTile({}), b = makeTile({})
         verify(/^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/.test(a.uid), a.uid)

@@ -133,6 +133,62 @@ TestCase {
         compare(QryCtrl[data.tag](undefined), data.fallback, "no id")
     }
 
+    // The tile's facts in one call answer what the single queries answer, node by node, over the
+    // tree and over the list models; the expected values keep both from agreeing on a wrong answer.
+    function test_tile_facts_are_the_single_answers_data() {
+        var rows = [
+            { node: "C_1", name: "Camera 1", brand: DeviceBrand.korvane, nvr: false },
+            { node: "C_2", brand: DeviceBrand.onvif, nvr: false },
+            { node: "C_5", brand: -1, nvr: false },
+            { node: "C_50", name: "Lobby location", location: "LOC_50", nvr: false },
+            { node: "S_2/S_3/C_1", name: "S3 Camera 1", location: "Loc1", nvr: true },
+            { node: "S_2/S_3/C_2", nvr: true },
+            { node: "S_2/S_3", nvr: true },
+            { node: "S_2/C_1", nvr: false },
+            { node: "S_2/S_3/C_9", name: "", location: "", brand: -1, nvr: false },
+            { node: "", nvr: false },
+            { node: undefined, name: "", location: "", brand: -1, nvr: false }
+        ]
+        var out = []
+        rows.forEach(function (r) {
+            [false, true].forEach(function (lists) {
+                var row = Object.assign({ lists: lists }, r)
+                row.tag = String(r.node) + (lists ? ", list models" : ", tree")
+                out.push(row)
+            })
+        })
+        return out
+    }
+    function test_tile_facts_are_the_single_answers(data) {
+        if (data.lists)
+            panel.mdStdTopologyModel = models.standardTopology
+        var rootLocations = models.location.FindItem("", false).getData("childModelRole")
+        verify(modelFixture.insertRecord(rootLocations, "location",
+                                         { idRole: "C_50", nameRole: "Lobby location", locationRole: "LOC_50",
+                                           queryFromRole: MediaQuerySource.localDB }))
+        var f = QryCtrl.cameraFacts(data.node)
+        compare(f.name, QryCtrl.qryCameraName(data.node))
+        compare(f.locationID, QryCtrl.qryLocationID(data.node))
+        compare(f.brandID, QryCtrl.qryCameraBrandId(data.node))
+        compare(f.isNVRDevice, !!QryCtrl.isNVRDevice(data.node))
+        compare(f.queryFrom, QryCtrl.qryLocationQueryFrom(data.node))
+        if (data.name !== undefined)
+            compare(f.name, data.name)
+        if (data.location !== undefined)
+            compare(f.locationID, data.location)
+        if (data.brand !== undefined)
+            compare(f.brandID, data.brand)
+        compare(f.isNVRDevice, data.nvr)
+        if (data.node === "C_50")
+            compare(f.queryFrom, MediaQuerySource.localDB)
+    }
+
+    function test_tile_facts_before_the_models_are_filled() {
+        benchControl.removeContextProperty("kesl2MainPanel")
+        compare(QryCtrl.cameraFacts("S_2/S_3/C_1"), { name: "", locationID: "", brandID: -1, isNVRDevice: false,
+                                                     queryFrom: MediaQuerySource.localServer })
+    }
+
     function test_defaults_before_the_models_are_filled() {
         benchControl.removeContextProperty("kesl2MainPanel")
         compare(QryCtrl.isConnected("C_1"), false)

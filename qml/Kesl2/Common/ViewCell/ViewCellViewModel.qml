@@ -22,25 +22,30 @@ QtObject {
     property var smartSearchIIPlugin: typeof SmartSearchIIPlugin !== "undefined" ? SmartSearchIIPlugin : null
     property var topologyMgtPlugin: typeof TopologyMgtPlugin !== "undefined" ? TopologyMgtPlugin : null
 
-    // The facts follow the node id through bindings made at the first camera; a name the topology
-    // reports is written over the name's binding until the next camera. Written by id: a bare name
-    // is written through a search of the whole context.
+    // The facts are read in one pass when the node id changes, from its first camera on, and again
+    // when the main panel's models are set anew (signing in). A name the topology reports stands
+    // until the next camera. Written as model.x: a bare name is written through a search of the whole
+    // context. One pass, not a binding a fact: every cell given a camera runs this, and six bindings
+    // made and run on their own cost a cell given its first camera about twice as much.
     property bool _factsBound: false
     property bool _renamed: false
 
-    function _nameBinding() { return Qt.binding(function () { return QryCtrl.qryCameraName(model.nodeID) }) }
+    // The models the facts are read from; a binding only to ask the facts again when one is set anew.
+    readonly property var _factSources: QryCtrl.cameraFactSources()
+    on_FactSourcesChanged: {
+        if (model._factsBound)
+            model._takeFacts()
+    }
 
-    function _bindFacts() {
-        model.camName = _nameBinding()
-        model.camID = Qt.binding(function () { return Common.getCameraId(model.nodeID) })
-        model.locID = Qt.binding(function () { return QryCtrl.qryLocationID(model.nodeID) })
-        model.brand = Qt.binding(function () { return String(QryCtrl.qryCameraBrandId(model.nodeID)) })
-        model.isNVRDevice = Qt.binding(function () { return !!QryCtrl.isNVRDevice(model.nodeID) })
-        model.fromLocalDB = Qt.binding(function () {
-            return model.nodeID !== "" && QryCtrl.qryLocationQueryFrom(model.nodeID) === MediaQuerySource.localDB
-        })
-        model._factsBound = true
-        model._renamed = false
+    function _takeFacts() {
+        var f = QryCtrl.cameraFacts(model.nodeID)
+        if (!model._renamed)
+            model.camName = f.name
+        model.camID = Common.getCameraId(model.nodeID)
+        model.locID = f.locationID
+        model.brand = String(f.brandID)
+        model.isNVRDevice = f.isNVRDevice
+        model.fromLocalDB = model.nodeID !== "" && f.queryFrom === MediaQuerySource.localDB
     }
 
     function _connectionFollows() {
@@ -50,18 +55,16 @@ QtObject {
 
     // Asks the facts and the connection again (the models may have changed since).
     function setCameraInfo() {
-        _bindFacts()
+        model._factsBound = true
+        model._renamed = false
+        _takeFacts()
         _connectionFollows()
     }
 
     onNodeIDChanged: {
-        // Bindings made for an earlier camera have already followed the new node id.
-        if (!model._factsBound) {
-            _bindFacts()
-        } else if (model._renamed) {
-            model.camName = _nameBinding()
-            model._renamed = false
-        }
+        model._factsBound = true
+        model._renamed = false
+        _takeFacts()
         _connectionFollows()
         model.humanDetectionJson = ""
         if (nodeID !== "" && smartSearchIIPlugin)
