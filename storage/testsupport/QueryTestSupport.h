@@ -274,4 +274,13 @@ inline std::vector<UnpageableStart> UnpageableStarts(const std::string& inRange)
     };
 }
 
+// The statement that adds an interval row named 'bad' with the start `c` and the end `endSec` (whole seconds).
+inline std::string InsertUnpageableInterval(const UnpageableStart& c, const std::string& endSec)
+{
+    return "INSERT INTO timeinterval(startrecordtime, startrecordtimemsec, endrecordtime, endrecordtimemsec, "
+           "recordtimezone, recorddlsaving, startcameratime, startcameratimemsec, endcameratime, endcameratimemsec, "
+           "cameratimezone, cameradlsaving, isrecording, name) VALUES(" +
+           c.sec + ", " + c.ms + ", " + endSec + ", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'bad')";
+}
+
 } // namespace zerc_test

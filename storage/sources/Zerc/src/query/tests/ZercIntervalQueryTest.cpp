@@ -241,11 +241,7 @@ TEST_F(Intervals, RowsWithoutAPageableStartArePassedOverAndLoggedOnce)
                                               Sec(2024, 3, 5, 9)};
     for (const UnpageableStart& c : cases) {
         SCOPED_TRACE(c.name);
-        Exec(d3.string(), "INSERT INTO timeinterval(startrecordtime, startrecordtimemsec, endrecordtime, "
-                          "endrecordtimemsec, recordtimezone, recorddlsaving, startcameratime, startcameratimemsec, "
-                          "endcameratime, endcameratimemsec, cameratimezone, cameradlsaving, isrecording, name) "
-                          "VALUES(" + c.sec + ", " + c.ms + ", " + std::to_string(Sec(2024, 3, 5, 8, 30)) +
-                              ", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'bad')");
+        Exec(d3.string(), InsertUnpageableInterval(c, std::to_string(Sec(2024, 3, 5, 8, 30))));
         const std::string serial = Query(d3.string(), "SELECT MAX(intervalserial) FROM timeinterval")[0][0];
         LogCapture log;
         EndsWithin(std::chrono::seconds(60), "the interval query over a row without a pageable start", [&] {
@@ -665,11 +661,7 @@ TEST_F(Intervals, RowsWithoutAPageableStartOfAPastDateAreLoggedByEveryShortWindo
     ASSERT_EQ(expected, std::vector<uint32_t>{Sec(2024, 3, 2, 8)});
     for (const UnpageableStart& c : UnpageableStarts(std::to_string(Sec(2024, 3, 2, 8, 10)))) {
         SCOPED_TRACE(c.name);
-        Exec(d2b.string(), "INSERT INTO timeinterval(startrecordtime, startrecordtimemsec, endrecordtime, "
-                           "endrecordtimemsec, recordtimezone, recorddlsaving, startcameratime, startcameratimemsec, "
-                           "endcameratime, endcameratimemsec, cameratimezone, cameradlsaving, isrecording, name) "
-                           "VALUES(" + c.sec + ", " + c.ms + ", " + std::to_string(Sec(2024, 3, 2, 8, 40)) +
-                               ", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'bad')");
+        Exec(d2b.string(), InsertUnpageableInterval(c, std::to_string(Sec(2024, 3, 2, 8, 40))));
         const std::string serial = Query(d2b.string(), "SELECT MAX(intervalserial) FROM timeinterval")[0][0];
         for (int pass = 0; pass < 3; ++pass) {
             if (pass == 1)
