@@ -636,6 +636,9 @@ TestCase {
             var date = findChild(item, "dateLabel")
             compare(Qt.colorEqual(label.color, "#919191"), true)
             compare(label.font.pixelSize, 11)
+            // the font's own glyphs: the scalable ones cost a software renderer most of the strip's frame
+            compare(label.renderType, Text.NativeRendering, label.text)
+            compare(date.renderType, Text.NativeRendering, label.text)
             compare(label.text, zoneClock.dateTimeString(list[i], "hh:mm:ss").replace(/[0-9]/g, function (d) {
                 return String.fromCharCode(data.digits + Number(d))
             }))

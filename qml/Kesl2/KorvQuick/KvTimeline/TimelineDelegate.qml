@@ -6,6 +6,9 @@ import "../../js/ArabicString.js" as ArabicString
 // first tick and, on the midnight slice, the date after it; a mouse area that drives the hover
 // cursor. The labels keep to the row between the ticks and the recording bars of the layer under
 // the strip (centred on it): lower, they were drawn over the bars and could not be read.
+// The labels are drawn from the font's own glyphs, as the tables' cells are: the scalable (distance
+// field) glyphs cost a software renderer most of each frame of the strip, and while playback is
+// followed the strip's 30 slices are drawn every frame.
 Item {
     id: root
     property real utcTimestamp: 0
@@ -38,6 +41,7 @@ Item {
         x: 3
         y: 2
         color: "#919191"
+        renderType: Text.NativeRendering
         font.pixelSize: 11
         font.letterSpacing: 2
         font.family: root.fontFamily
@@ -54,6 +58,7 @@ Item {
         width: Math.max(0, root.width - x - 6)
         elide: Text.ElideRight
         color: "#fcfcfc"
+        renderType: Text.NativeRendering
         font.pixelSize: 11
         font.family: root.fontFamily
     }
