@@ -8,13 +8,15 @@
 // default 20, a subject, in KESL_BENCH_ROUNDS rounds, at least 5, that take the subjects in turn) with 1k and 10k interval bars in its under layer, at one hour and three days, against a
 // stock horizontal ListView of the same intervals scrolled by contentX: ms per step, ms per repaint
 // (the bars shown re-placed; the peer re-lays its delegates) and late frames (swap intervals over 20 ms
-// while a spinner keeps the window drawing). The subject "layers" is the same timeline with the
+// while a spinner keeps the window drawing), and the render thread's time a frame (from the start of
+// its sync to the end of its swap; median and 90th percentile). The subject "layers" is the same timeline with the
 // timeline panel's decoration layers instead: as many recording intervals, bookmarks (with their
 // recorded parts) and events. The goal, for both: steps within 2x of the peer and under 2 ms, no late
 // frame at 1k bars.
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMutex>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -23,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "KeslQmlResources.h"
@@ -98,8 +101,54 @@ private:
 struct FollowFigures
 {
     std::vector<double> stepMs, repaintMs;
+    // the render thread's time per frame, from the start of its sync to the end of its swap
+    std::vector<double> renderMs;
     int frames = 0;
     int late = 0;
+};
+
+// Times each frame on the render thread while it lives: a late frame is the window waiting for it.
+// What the render thread writes is shared with its calls, so that a call still running when the
+// clock goes writes into memory that lives.
+class RenderClock
+{
+public:
+    explicit RenderClock(QQuickWindow *window) : m_state(std::make_shared<State>())
+    {
+        m_state->clock.start();
+        const std::shared_ptr<State> state = m_state;
+        m_sync = QObject::connect(window, &QQuickWindow::beforeSynchronizing, window,
+                                  [state]() { state->start = state->clock.nsecsElapsed(); }, Qt::DirectConnection);
+        m_swap = QObject::connect(window, &QQuickWindow::frameSwapped, window, [state]() {
+            if (state->start >= 0) {
+                const double ms = (state->clock.nsecsElapsed() - state->start) / 1e6;
+                QMutexLocker lock(&state->mutex);
+                state->ms.push_back(ms);
+            }
+            state->start = -1;
+        }, Qt::DirectConnection);
+    }
+    ~RenderClock()
+    {
+        QObject::disconnect(m_sync);
+        QObject::disconnect(m_swap);
+    }
+    std::vector<double> take()
+    {
+        QMutexLocker lock(&m_state->mutex);
+        return std::move(m_state->ms);
+    }
+
+private:
+    struct State
+    {
+        QElapsedTimer clock;
+        qint64 start = -1; // written and read on the render thread only
+        QMutex mutex;
+        std::vector<double> ms;
+    };
+    std::shared_ptr<State> m_state;
+    QMetaObject::Connection m_sync, m_swap;
 };
 
 // One configuration of the timeline case: the subject set up, 30 repaints timed, then playback
@@ -125,6 +174,7 @@ FollowFigures follow(QQuickView *view, const char *subject, int items, int level
         QCoreApplication::processEvents();
     }
     const double start = root->property("startTime").toDouble();
+    RenderClock renderClock(view);
     const PacedRun run = pacedRun(view, int(25 * seconds), 40, [&](int i) {
         QElapsedTimer t;
         t.start();
@@ -132,6 +182,7 @@ FollowFigures follow(QQuickView *view, const char *subject, int items, int level
         return t.nsecsElapsed() / 1e6;
     });
     fig.stepMs = run.stepMs;
+    fig.renderMs = renderClock.take();
     fig.frames = run.frames;
     fig.late = run.late;
     return fig;
@@ -159,8 +210,9 @@ void timelineCase(QQuickView *view)
     std::printf("\ntimeline following playback vs stock ListView (peer), %d s a subject at 25 steps/s in %d interleaved "
                 "rounds, window %dx%d, load %s\n",
                 seconds, rounds, view->width(), view->height(), load.constData());
-    std::printf("%-6s %6s %-9s %9s %21s %9s %11s %7s %5s  %s\n", "level", "items", "subject", "step ms",
-                "[round min .. max]", "step max", "repaint ms", "frames", "late", "late by round");
+    std::printf("%-6s %6s %-9s %9s %21s %9s %11s %7s %5s %15s  %s\n", "level", "items", "subject", "step ms",
+                "[round min .. max]", "step max", "repaint ms", "frames", "late", "render ms p50/90",
+                "late by round");
     bool met = true;
     const struct { const char *name; int level; } levels[] = {{"_1hr", 2}, {"_3day", 7}};
     const char *subjects[] = {"timeline", "layers", "listview"};
@@ -175,13 +227,14 @@ void timelineCase(QQuickView *view)
             std::map<std::string, double> stepMedian;
             std::map<std::string, int> lateTotal;
             for (const char *subject : subjects) {
-                std::vector<double> roundMedians, repaints;
+                std::vector<double> roundMedians, repaints, renders;
                 double worst = 0;
                 int frames = 0, late = 0;
                 QByteArray byRound;
                 for (const FollowFigures &f : runs[subject]) {
                     roundMedians.push_back(median(f.stepMs));
                     repaints.insert(repaints.end(), f.repaintMs.begin(), f.repaintMs.end());
+                    renders.insert(renders.end(), f.renderMs.begin(), f.renderMs.end());
                     worst = std::max(worst, *std::max_element(f.stepMs.begin(), f.stepMs.end()));
                     frames += f.frames;
                     late += f.late;
@@ -189,10 +242,13 @@ void timelineCase(QQuickView *view)
                 }
                 stepMedian[subject] = median(roundMedians);
                 lateTotal[subject] = late;
-                std::printf("%-6s %6d %-9s %9.4f   [%7.4f .. %7.4f] %9.3f %11.3f %7d %5d  %s\n", l.name, items, subject,
-                            stepMedian[subject], *std::min_element(roundMedians.begin(), roundMedians.end()),
+                std::sort(renders.begin(), renders.end());
+                const double render90 = renders.empty() ? -1 : renders[renders.size() * 9 / 10];
+                std::printf("%-6s %6d %-9s %9.4f   [%7.4f .. %7.4f] %9.3f %11.3f %7d %5d %7.2f/%7.2f  %s\n", l.name,
+                            items, subject, stepMedian[subject],
+                            *std::min_element(roundMedians.begin(), roundMedians.end()),
                             *std::max_element(roundMedians.begin(), roundMedians.end()), worst, median(repaints),
-                            frames, late, byRound.trimmed().constData());
+                            frames, late, median(renders), render90, byRound.trimmed().constData());
             }
             const double peer = stepMedian["listview"];
             for (const char *subject : {"timeline", "layers"}) {
