@@ -252,7 +252,8 @@ void CAdvRetrieval::NextTimeInterval()
     m_previousStart = {r.startRecord.dwSec, r.startRecord.dwMSec};
     m_interval = std::make_shared<CTimeInterval>(m_table, m_database->pReadPool, r.database, r.intervalSerial,
                                                  IntervalOf(r.startRecord, r.endRecord),
-                                                 IntervalOf(r.startCamera, r.endCamera), m_options, m_skipped);
+                                                 IntervalOf(r.startCamera, r.endCamera), r.isRecording != 0,
+                                                 m_options, m_skipped);
 }
 
 template <class Fn> ZRESULT CAdvRetrieval::Walk(Fn&& read, uint8_t* newInterval)
@@ -279,6 +280,11 @@ template <class Fn> ZRESULT CAdvRetrieval::Walk(Fn&& read, uint8_t* newInterval)
         if (sc == E_ZERC_END_OF_SEQUENCE) {
             if (m_interval->File()->StillRecording())
                 m_interval->LiveFileEnded(m_interval->File()->LastData());
+            else if (m_interval->Recording() && m_options.waitForStop)
+                // A closed file of an interval still being recorded: the writer may have closed it and not
+                // listed its successor yet. Wait for that as after a live file, from now (this file's data
+                // came long ago), so a killed writer's last file still ends the walk after the same wait.
+                m_interval->LiveFileEnded(std::chrono::steady_clock::now());
             m_interval->DropFile();
             continue;
         }
@@ -341,7 +347,8 @@ ZRESULT CAdvRetrieval::SeekInterval(uint64_t id)
     m_interval.reset();
     m_interval = std::make_shared<CTimeInterval>(m_table, m_database->pReadPool, database.string(), serial,
                                                  IntervalOf(r.startRecord, r.endRecord),
-                                                 IntervalOf(r.startCamera, r.endCamera), m_options, m_skipped);
+                                                 IntervalOf(r.startCamera, r.endCamera), r.isRecording != 0,
+                                                 m_options, m_skipped);
     return ZERC_OK;
 }
 

@@ -78,10 +78,11 @@ private:
 
 class CTimeInterval {
 public:
-    // `skipped` (the handle's) logs the media-file rows the walk passes over.
+    // `skipped` (the handle's) logs the media-file rows the walk passes over; `recording`: the interval's row
+    // was marked as still being recorded when it was found.
     CTimeInterval(const TQUERNASO_WORKING_FN* table, Utility::CReadConnectionPool* pool, const std::string& database,
                   uint32_t serial,
-                  const TZERC_TIMEINTERVAL_TZDS& record, const TZERC_TIMEINTERVAL_TZDS& camera,
+                  const TZERC_TIMEINTERVAL_TZDS& record, const TZERC_TIMEINTERVAL_TZDS& camera, bool recording,
                   const t_adv_retrieve_option& options, Utility::CUnpageableRows& skipped);
 
     void NextMediaFile(Box& rule, Box& jsru);
@@ -94,6 +95,7 @@ public:
     const TZERC_TIMEINTERVAL_TZDS& Record() const { return m_record; }
     const TZERC_TIMEINTERVAL_TZDS& Camera() const { return m_camera; }
     const std::string& Database() const { return m_database; }
+    bool Recording() const { return m_recording; }
     // A file that was still being written ended: its successor's row may not be there yet.
     // The wait runs from the file's last data, as the file's own wait does.
     void LiveFileEnded(std::chrono::steady_clock::time_point lastData)
@@ -115,6 +117,7 @@ private:
     Utility::CReadConnectionPool* m_pool;
     uint32_t m_serial;
     TZERC_TIMEINTERVAL_TZDS m_record, m_camera;
+    bool m_recording;
     t_adv_retrieve_option m_options;
     Utility::CUnpageableRows& m_skipped;
     std::shared_ptr<CMediaFile> m_file;

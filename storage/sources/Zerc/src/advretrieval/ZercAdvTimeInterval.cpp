@@ -28,10 +28,10 @@ const char* const kReachBackward = "(startrecordtime < %u OR (startrecordtime = 
 
 CTimeInterval::CTimeInterval(const TQUERNASO_WORKING_FN* table, Utility::CReadConnectionPool* pool,
                              const std::string& database, uint32_t serial, const TZERC_TIMEINTERVAL_TZDS& record,
-                             const TZERC_TIMEINTERVAL_TZDS& camera, const t_adv_retrieve_option& options,
-                             Utility::CUnpageableRows& skipped)
+                             const TZERC_TIMEINTERVAL_TZDS& camera, bool recording,
+                             const t_adv_retrieve_option& options, Utility::CUnpageableRows& skipped)
     : m_table(table), m_database(database), m_pool(pool), m_serial(serial), m_record(record),
-      m_camera(camera), m_options(options), m_skipped(skipped)
+      m_camera(camera), m_recording(recording), m_options(options), m_skipped(skipped)
 {
 }
 

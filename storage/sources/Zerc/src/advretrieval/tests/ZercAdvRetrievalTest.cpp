@@ -198,7 +198,9 @@ protected:
         B = place(d1, false, int64_t(Sec(2024, 3, 10, 12)) * 1000 + 500, {0});
         C = place(d2, true, int64_t(Sec(2024, 3, 11, 9)) * 1000, {1, 2});
     }
-    StoreInterval place(const fs::path& db, bool secondsForm, int64_t recStart, const std::vector<size_t>& files)
+    // `recording`: the interval's row is marked as still being recorded.
+    StoreInterval place(const fs::path& db, bool secondsForm, int64_t recStart, const std::vector<size_t>& files,
+                        bool recording = false)
     {
         const Recording& r = *gPlain;
         StoreInterval in;
@@ -213,10 +215,11 @@ protected:
                       "INSERT INTO timeinterval(startrecordtime, startrecordtimemsec, endrecordtime, endrecordtimemsec, "
                       "recordtimezone, recorddlsaving, startcameratime, startcameratimemsec, endcameratime, "
                       "endcameratimemsec, cameratimezone, cameradlsaving, isrecording) "
-                      "VALUES(%lld, %lld, %lld, %lld, %d, 0, %u, %u, %u, %u, %d, 0, 0)",
+                      "VALUES(%lld, %lld, %lld, %lld, %d, 0, %u, %u, %u, %u, %d, 0, %d)",
                       (long long)(in.recStart / 1000), (long long)(in.recStart % 1000), (long long)(in.recEnd / 1000),
                       (long long)(in.recEnd % 1000), zone, r.files[files.front()].camStart.dwSec,
-                      r.files[files.front()].camStart.dwMSec, last.camEnd.dwSec, last.camEnd.dwMSec, zone);
+                      r.files[files.front()].camStart.dwMSec, last.camEnd.dwSec, last.camEnd.dwMSec, zone,
+                      recording ? 1 : 0);
         Exec(db.string(), sql);
         in.serial = uint32_t(std::stoul(Query(db.string(), "SELECT MAX(intervalserial) FROM timeinterval")[0][0]));
         for (size_t k : files) {
@@ -683,6 +686,83 @@ TEST_F(Store, SeekIntervalStartsThereAndGoesOnIntoTheNeighbours)
         EXPECT_EQ(Zerc_AdvRetrievePacketSeekInterval(init(), id), kDone);
     }
 }
+
+// A follower at the end of a closed file of an interval still being recorded: the writer has closed that file
+// and not yet listed the next one. The follower waits for it (0x80431A09), reads it once it is listed, and
+// ends about five seconds later when none comes (a killed writer's leftovers).
+struct ClosedFileOfRecordingCase {
+    const char* name;
+    bool byIntervalId; // found through its id, else by a seek to its start
+    bool nextListed;
+};
+
+void PrintTo(const ClosedFileOfRecordingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FollowRecordingInterval : public Store, public ::testing::WithParamInterface<ClosedFileOfRecordingCase> {
+};
+
+TEST_P(FollowRecordingInterval, WaitsForTheNextFileAfterAClosedOne)
+{
+    const ClosedFileOfRecordingCase& c = GetParam();
+    // After every other interval, so that a follower that gives up finds nothing more.
+    const StoreInterval D = place(d2, true, int64_t(Sec(2024, 3, 11, 12)) * 1000, {0}, true);
+    void* h = init();
+    ASSERT_EQ(Zerc_AdvRetrievePacketSetWaitForStop(h, 1), 0);
+    const auto started = std::chrono::steady_clock::now();
+    if (c.byIntervalId) {
+        ASSERT_EQ(Zerc_AdvRetrievePacketSeekInterval(h, idOf(D)), 0);
+    } else {
+        const TZERC_TIMEPOINT t = At(D.recStart);
+        ASSERT_EQ(Zerc_AdvRetrievePacketSeek(h, &t, 0), 0);
+    }
+    ZRESULT end = 0;
+    std::vector<Pkt> got = Pkts(Drain(h, &end));
+    EXPECT_EQ(end, E_ZERC_ADV_END_OF_DATA) << "the follower ended at the file switch";
+    EXPECT_TRUE(got == VideoOf(*gPlain, 0)) << got.size() << " packets";
+
+    std::vector<Pkt> want;
+    if (c.nextListed) {
+        // The writer lists its next file, still open (no end yet).
+        const RealFile& f = gPlain->files[1];
+        const int64_t s = D.recStart + Ms(f.camStart) - Ms(gPlain->files[0].camStart);
+        const std::string name = std::to_string(D.serial) + "-next.mp4";
+        fs::create_hard_link(f.path, d2.parent_path() / name);
+        char sql[512];
+        std::snprintf(sql, sizeof sql,
+                      "INSERT INTO mediafilediskmap(intervalserial, pathname, startrecordtime, startrecordtimemsec, "
+                      "startcameratime, startcameratimemsec, filesize) VALUES(%u, '%s', %lld, %lld, %u, %u, 1)",
+                      D.serial, name.c_str(), (long long)(s / 1000), (long long)(s % 1000), f.camStart.dwSec,
+                      f.camStart.dwMSec);
+        Exec(d2.string(), sql);
+        want = VideoOf(*gPlain, 1);
+    }
+    got.clear();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (got.size() < want.size() || (!c.nextListed && end == E_ZERC_ADV_END_OF_DATA)) {
+        const std::vector<Pkt> more = Pkts(Drain(h, &end));
+        got.insert(got.end(), more.begin(), more.end());
+        if (end != E_ZERC_ADV_END_OF_DATA || std::chrono::steady_clock::now() > deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(got == want) << got.size() << " packets of " << want.size();
+    if (!c.nextListed) {
+        EXPECT_EQ(end, kDone);
+        // The wait began at the end of the file, after `started`.
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+        EXPECT_GE(waited, 5000) << "ms: the follower did not wait for a next file";
+        EXPECT_LE(waited, 15000) << "ms: the wait ends";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, FollowRecordingInterval,
+                         ::testing::Values(ClosedFileOfRecordingCase{"NextFileListed", false, true},
+                                           ClosedFileOfRecordingCase{"NoNextFileByItsId", true, false}),
+                         [](const ::testing::TestParamInfo<ClosedFileOfRecordingCase>& i) { return i.param.name; });
 
 TEST_F(Store, CallerMistakesGetTheirCodes)
 {
