@@ -32,8 +32,8 @@ Item {
     onQueryChanged: updateJSONModel()
 
     // Sets `json` to a text its caller has already parsed into `doc`: the model is filled from
-    // `doc` instead of parsing the text again. The refill this change makes takes the text from
-    // the caller's own string, not back from `json`: each read of a string property hands the
+    // `doc` instead of parsing the text again. The refill that setting `json` starts takes the text
+    // from the caller's own string, not back from `json`: each read of a string property hands the
     // script a new string of the whole text, and the script engine counts every such string
     // towards its next garbage collection (a map's items document is a few hundred kilobytes,
     // handed over each time a map opens).
