@@ -114,6 +114,14 @@ public:
     // database and the folders holding its files are flushed once, when the day database is released. A day
     // database that existed before keeps a flush per commit, so earlier backups in it never ride on this run.
     void SetDeferredSync(bool deferred) { m_deferredSync = deferred; }
+    // Quick backup: a day database this saver creates is held by its connection until it is released. The
+    // connection keeps its lock and its journal file between the per-file commits (a commit zeroes the
+    // journal's header) instead of taking and dropping the lock, looking for a journal left by a crash,
+    // and making and removing the journal for every file; each file is still committed on its own. Other
+    // connections wait for the release, which returns to normal locking and removes the journal. A killed
+    // process leaves either a zeroed journal, which no open rolls back, or, inside a file's transaction, a
+    // valid one that the next open rolls back. A day database that existed before is shared as usual.
+    void SetHoldCreatedDatabase(bool hold) { m_holdCreated = hold; }
 
     const std::string& LocationName() const { return m_locationName; }
     const std::string& FriendlyName() const { return m_friendlyName; }
@@ -147,6 +155,8 @@ private:
     bool m_commitPerFile;
     bool m_deferredSync = false;
     bool m_unflushed = false; // written with the deferred sync since the last flush
+    bool m_holdCreated = false;
+    bool m_held = false;      // the open day database is held (exclusive locking, kept journal)
     void* m_connection = nullptr;
     bool m_dayTransaction = false;
     // The first refused commit of an earlier day: Close reports it even when the last day commits, since

@@ -89,6 +89,7 @@ private:
             m_source, m_discFolder, Utility::MakeLocationFolderName(e.FolderName(), e.friendly), nullptr, true);
         // A backup stopped by a crash is made again: one flush per day database instead of one per file.
         saver->SetDeferredSync(true);
+        saver->SetHoldCreatedDatabase(true);
         return saver;
     }
     ZRESULT BackupMediaFile(LocationEntry& entry);
@@ -245,6 +246,9 @@ ZRESULT CQuickBackupImpl::BackupMediaFile(LocationEntry& entry)
         m_qwCurrentDiskSize += file.fileSize;
         position = file.record.tStart;
     } else if (!Before(localStart, m_start)) {
+        // The packets' copy writes the same day database through a recording location: the saver lets
+        // go of it first (it opens it again for a later file).
+        entry.saver->ReleaseDB();
         uint64_t bytes = 0;
         sc = InputFileWithPacket(entry, localStart, m_end, bytes);
         if (ZERC_FAILED(sc)) {
@@ -273,6 +277,7 @@ ZRESULT CQuickBackupImpl::BackupMediaFile(LocationEntry& entry)
                     to = TZERC_TIMEPOINT{uint32_t((nextMs - 1) / 1000), uint32_t((nextMs - 1) % 1000)};
             }
         }
+        entry.saver->ReleaseDB();
         uint64_t bytes = 0;
         sc = InputFileWithPacket(entry, m_start, to, bytes);
         if (ZERC_FAILED(sc)) {

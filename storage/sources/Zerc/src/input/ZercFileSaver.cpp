@@ -206,6 +206,15 @@ ZRESULT CFileSaver::InitDB()
         if (ZERC_FAILED(sc = Execute("PRAGMA synchronous=OFF")))
             ZERC_LOG_WARNING("CInputFile::InitDB - DB: %s deferred sync refused scRet: %x", path.c_str(), unsigned(sc));
     }
+    m_held = false;
+    if (m_holdCreated && createdHere) {
+        // Nobody else has this file yet. The kept journal (PERSIST) is what the release removes by going
+        // back to DELETE; a refusal only costs the speed.
+        m_held = !ZERC_FAILED(sc = Execute("PRAGMA locking_mode=EXCLUSIVE")) &&
+                 !ZERC_FAILED(sc = Execute("PRAGMA journal_mode=PERSIST"));
+        if (!m_held)
+            ZERC_LOG_WARNING("CInputFile::InitDB - DB: %s hold refused scRet: %x", path.c_str(), unsigned(sc));
+    }
     uint64_t value = 0;
     if (ZERC_FAILED(sc = GetQWORDValueFromDB(m_table, m_connection, "SELECT MAX(intervalserial) FROM timeinterval",
                                              &value))) {
@@ -309,8 +318,17 @@ ZRESULT CFileSaver::ReleaseDB()
             m_dayTransaction = false;
         }
         ReleaseWriters();
+        if (m_held) {
+            // Normal locking first: the journal mode's change then removes the kept journal while the
+            // lock is still held. Should it stay, its zeroed header makes it harmless to every later open.
+            const ZRESULT released = Execute("PRAGMA locking_mode=NORMAL; PRAGMA journal_mode=DELETE");
+            if (ZERC_FAILED(released))
+                ZERC_LOG_WARNING("CInputFile::ReleaseDB - Loc: %s DB: %s release of the hold failed scRet: %x",
+                                 m_locationName.c_str(), m_dbPath.c_str(), unsigned(released));
+        }
         DisconnectDB(m_table, m_connection);
     }
+    m_held = false;
     if (m_unflushed)
         FlushToDisk();
     m_pendingTargets.clear();

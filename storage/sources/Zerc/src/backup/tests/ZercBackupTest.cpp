@@ -10,6 +10,8 @@
 #include "ZercRetrieval.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <random>
@@ -1120,6 +1122,184 @@ TEST_F(Backup, QuickBackupCopiesOntoAnotherFileSystemAndReportsAFullOne)
             EXPECT_EQ(f.second, 0x80431c06u);
         Zerc_ReleaseQuickBackup(&run.handle);
     }
+}
+
+// Database files opened through this VFS (the default once installed) kill the process right after their
+// first write once `armed`: a commit whose journal is complete and whose database pages are only partly
+// written, as a crash inside a commit leaves them.
+namespace killonwrite {
+sqlite3_vfs g_vfs;
+sqlite3_vfs* g_real = nullptr;
+sqlite3_io_methods g_methods;
+const sqlite3_io_methods* g_realMethods = nullptr;
+std::atomic<bool> armed{false};
+
+int Write(sqlite3_file* file, const void* data, int size, sqlite3_int64 offset)
+{
+    const int rc = g_realMethods->xWrite(file, data, size, offset);
+    if (armed.load())
+        ::kill(::getpid(), SIGKILL);
+    return rc;
+}
+
+int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+{
+    const int rc = g_real->xOpen(g_real, name, file, flags, outFlags);
+    if (rc == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_DB) && file->pMethods) {
+        if (!g_realMethods) {
+            g_realMethods = file->pMethods;
+            g_methods = *file->pMethods;
+            g_methods.xWrite = &Write;
+        }
+        if (file->pMethods == g_realMethods)
+            file->pMethods = &g_methods;
+    }
+    return rc;
+}
+
+void Install()
+{
+    g_real = sqlite3_vfs_find(nullptr);
+    g_vfs = *g_real;
+    g_vfs.zName = "zerc-test-kill-on-write";
+    g_vfs.xOpen = &Open;
+    sqlite3_vfs_register(&g_vfs, 1);
+}
+} // namespace killonwrite
+
+// The media file names a day database's rows list, in serial order.
+std::vector<std::string> RowNames(const fs::path& db)
+{
+    std::vector<std::string> out;
+    for (const auto& row : zerc_test::Query(db.string(), "SELECT pathname FROM mediafilediskmap ORDER BY mfserial"))
+        out.push_back(row[0]);
+    return out;
+}
+
+std::vector<fs::path> Journals(const fs::path& root)
+{
+    std::vector<fs::path> out;
+    for (fs::recursive_directory_iterator it(root), end; it != end; ++it) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > 8 && name.compare(name.size() - 8, 8, "-journal") == 0)
+            out.push_back(it->path());
+    }
+    return out;
+}
+
+// Files are backed up A1 B1 A2 B2 A3 B3, each committed on its own. A run killed before a file, or inside
+// that file's commit, leaves every file before it with its rows, and databases that open whole; a run
+// that ends leaves no journal beside its databases.
+TEST_F(Backup, QuickBackupKilledPartWayKeepsTheFilesBeforeAndAnEndedOneLeavesNoJournal)
+{
+    const uint32_t local = src->recStart + 3600;
+    const auto locs = QuickLocs({{"LocCamA", "Hall"}, {"LocCamB", "Yard"}});
+    struct Case {
+        const char* what;
+        size_t killAt;       // the status call (before that file) that kills, 0: none
+        bool insideCommit;   // killed at that file's first database write instead
+        size_t rowsA, rowsB;
+        const char* hot;     // the folder whose journal the kill leaves to be rolled back
+    };
+    const std::vector<Case> cases = {
+        {"killed before B2", 4, false, 2, 1, ""},
+        {"killed inside B2's commit", 4, true, 2, 1, "CamB-Yard"},
+        {"killed inside A3's commit", 5, true, 2, 2, "CamA-Hall"},
+        {"ended", 0, false, 3, 3, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir into;
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            killonwrite::Install();
+            QuickRun run;
+            run.target = into.path();
+            void* h = nullptr;
+            TZERC_QUICKBACKUP_INIT init = QuickInit(into.path(), locs, local - 10, local + 30);
+            if (Zerc_InitQuickBackup(src->db, &h, &init) != 0)
+                _exit(2);
+            static size_t calls = 0;
+            static const Case* now = nullptr;
+            calls = 0;
+            now = &c;
+            Zerc_SetQuickBackupStatusCallback(h, [](void*, long) {
+                if (++calls != now->killAt)
+                    return;
+                if (now->insideCommit)
+                    killonwrite::armed = true;
+                else
+                    ::kill(::getpid(), SIGKILL);
+            }, nullptr);
+            TZERC_QUICKBACKUP_RESULT result{};
+            result.wSize = ZERC_SIZE_QUICKBACKUP_RESULT;
+            const ZRESULT sc = Zerc_StartQuickBackup(h, &result);
+            Zerc_ReleaseQuickBackup(&h);
+            _exit(sc == 0 ? 0 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        if (c.killAt) {
+            ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        } else {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            EXPECT_EQ(Journals(into.path()), std::vector<fs::path>{});
+        }
+        const fs::path disc = into.path() / "DISC_001";
+        for (const auto& folder : {std::make_pair(std::string("CamA-Hall"), c.rowsA),
+                                   std::make_pair(std::string("CamB-Yard"), c.rowsB)}) {
+            SCOPED_TRACE(folder.first);
+            fs::path db;
+            for (fs::directory_iterator it(disc), end; it != end; ++it)
+                if (fs::exists(it->path() / folder.first))
+                    db = it->path() / folder.first / (it->path().filename().string() + ".db");
+            ASSERT_TRUE(fs::exists(db));
+            const fs::path journal = db.string() + "-journal";
+            if (folder.first == c.hot) {
+                // The killed commit left its journal whole: the next open must roll the file's rows back.
+                std::ifstream in(journal.string(), std::ios::binary);
+                char first = 0;
+                ASSERT_TRUE(in.get(first)) << journal;
+                EXPECT_NE(first, 0);
+            }
+            EXPECT_EQ(zerc_test::Query(db.string(), "PRAGMA integrity_check"),
+                      (std::vector<std::vector<std::string>>{{"ok"}}));
+            const std::vector<std::string> rows = RowNames(db);
+            EXPECT_EQ(rows.size(), folder.second);
+            for (const std::string& name : rows)
+                EXPECT_TRUE(fs::exists(db.parent_path() / name)) << name;
+            // The timeline rows end where the last kept file ends.
+            EXPECT_EQ(zerc_test::Query(db.string(), "SELECT COUNT(*) FROM timeinterval WHERE isrecording <> 0"),
+                      (std::vector<std::vector<std::string>>{{"0"}}));
+        }
+    }
+}
+
+TEST_F(Backup, QuickBackupLetsGoOfItsDatabaseForTheCopyOfAnEdgeFile)
+{
+    // Local span -10 s .. +9 s: the first two files of each location are linked into a day database the
+    // backup made (and holds), the third crosses the end and is copied packet by packet into that same
+    // database through a recording location.
+    const uint32_t local = src->recStart + 3600;
+    const auto locs = QuickLocs({{"LocCamA", "Hall"}, {"LocCamB", "Yard"}});
+    QuickRun run;
+    TZERC_QUICKBACKUP_RESULT result;
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_EQ(RunQuick(src->db, QuickInit(target.path(), locs, local - 10, local + 9), run, result), 0) << log.dump();
+    // A copy that waited for the held database would have waited out the busy timeout first.
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+    EXPECT_TRUE(run.failed.empty());
+    EXPECT_EQ(result.tPosition.dwSec, local + 9);
+    EXPECT_EQ(Journals(target.path()), std::vector<fs::path>{});
+    t_zerc_db_handle* play = OpenDisc(target.path() / "DISC_001");
+    for (const char* name : {"LocCamA", "LocCamB"}) {
+        SCOPED_TRACE(name);
+        const TZERC_TIMEPOINT from{src->recStart, 0};
+        ExpectSame(ReadBack(play, name), ReadBack(src->db, name, &from, {9, 0}), "span");
+    }
+    Zerc_ReleaseDatabase(&play);
+    EXPECT_EQ(Zerc_ReleaseQuickBackup(&run.handle), 0);
 }
 
 // Every file below a folder with its size and a hash of its bytes.
