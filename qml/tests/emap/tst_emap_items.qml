@@ -622,4 +622,47 @@ TestCase {
         compare(f.y, w.originalY)
         compare(w.widgetInfo.originalX, w.originalX)
     }
+
+    // The item is its own mouse area: what it tells of the pointer (pressed, clicked, entered,
+    // exited, double clicked, containsMouse) reaches whoever listens to the item, with the
+    // pointer's place in the item.
+    function test_item_tells_of_the_pointer() {
+        var m = canvas(overview)
+        var w = item(m, "C_2")
+        var names = ["pressed", "clicked", "doubleClicked", "entered", "exited"]
+        var spies = {}
+        names.forEach(function (n) { spies[n] = spy(w, n) })
+        var x = w.width / 2, y = w.height - 4
+        mouseMove(w, x, y)
+        tryCompare(spies.entered, "count", 1)
+        verify(w.containsMouse)
+        mouseClick(w, x, y)
+        compare(spies.pressed.count, 1)
+        compare(spies.clicked.count, 1)
+        compare(spies.clicked.signalArguments[0][0].x, x)
+        compare(spies.clicked.signalArguments[0][0].y, y)
+        mouseDoubleClickSequence(w, x, y)
+        compare(spies.doubleClicked.count, 1)
+        mouseMove(m, 2, 2)
+        tryCompare(spies.exited, "count", 1)
+        verify(!w.containsMouse)
+    }
+
+    // A field of view makes its handles on entering edit mode and drops them on leaving it, as
+    // often as the mode changes.
+    function test_edit_handles_follow_edit_mode() {
+        serve(JSON.stringify({ itemlist: [camera({ fov_type: 1, fov_distance: 150, fov_angle: 60, fov_rotation: 0 })] }))
+        var m = canvas(overview)
+        var w = m.widgetList[0]
+        var f = firstShape(m)
+        var parts = ["distanceHandle", "upperHandle", "lowerHandle", "rotator"]
+        function shown() { return parts.filter(function (n) { return findChild(f, n) !== null }) }
+        compare(shown(), [], "none outside edit mode")
+        for (var round = 0; round < 2; ++round) {
+            w.editMode = true
+            compare(shown(), parts, "made on entering edit mode, round " + round)
+            w.editMode = false
+            tryVerify(function () { return shown().length === 0 }, 1000, "dropped on leaving it, round " + round)
+        }
+    }
 }

@@ -26,7 +26,8 @@ FieldOfView {
 
     // The handles and the dial exist in edit mode only, made on entering it and gone on leaving it:
     // a map holds many fields of view, and each object costs its making.
-    property var editParts: []
+    // (null until edit mode: an empty list here would be a binding of each field of view)
+    property var editParts: null
     onEditModeChanged: updateEditParts()
     Component.onCompleted: updateEditParts()
 
@@ -42,9 +43,10 @@ FieldOfView {
     function makeHandles() {}
 
     function updateEditParts() {
-        if (editMode === (editParts.length > 0))
+        var made = editParts !== null && editParts.length > 0
+        if (editMode === made)
             return
-        for (var i = 0; i < editParts.length; ++i)
+        for (var i = 0; made && i < editParts.length; ++i)
             editParts[i].destroy()
         editParts = []
         if (!editMode)

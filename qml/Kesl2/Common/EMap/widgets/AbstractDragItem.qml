@@ -11,11 +11,12 @@ import "../FOVLib.js" as FOVLib
 //
 // The canvas places it with its foot (the middle of its bottom edge) on its anchor.
 //
-// A map holds many items and each object costs its making: the caption and marker are the item's
-// own children (no layout item between), and the parts needed only sometimes (the caption box,
-// made once there is a caption; the selection frame, a link's click timer, the delete badge, a
-// tip) are made on first use.
-Item {
+// A map holds many items and each object costs its making: the item is its own mouse area (its
+// pointer signals are the mouse area's), the caption and marker are its own children (no layout
+// item between), and the parts needed only sometimes (the caption box, made once there is a
+// caption; the selection frame, a link's click timer, the delete badge, a tip) are made on first
+// use.
+MouseArea {
     id: root
 
     // the map the item stands on, told of its clicks, selection, removal and size where the item
@@ -31,9 +32,8 @@ Item {
     property Component template: null
     // A link waits this long before a click counts, so that a double click wins.
     property int clickDelay: 0
-    // (the drag of the mouse area is set up in edit mode only: outside it the item does not move)
-    readonly property bool isDragging: editMode && mouse.drag.active
-    readonly property alias containsMouse: mouse.containsMouse
+    // (the drag is set up in edit mode only: outside it the item does not move)
+    readonly property bool isDragging: editMode && drag.active
     // the document record: {widgetType, props, originalX, originalY}
     property var widgetInfo: ({})
     property string caption: ""
@@ -44,16 +44,12 @@ Item {
     property Item deleteBadge: null
     property QtObject clickTimer: null
 
+    // (clicked, doubleClicked, pressed, entered, exited and containsMouse are the mouse area's)
     signal itemSelected(var item)
     signal itemUnselected(var item)
     signal itemClicked(var item)
     signal itemDoubleClicked(var item)
-    signal clicked(var mouse)
-    signal doubleClicked(var mouse)
     signal killSelf(var widget)
-    signal pressed(var mouse)
-    signal entered()
-    signal exited()
     // a change of size, after which the canvas puts the foot back on the anchor
     signal resized(var item)
 
@@ -62,11 +58,16 @@ Item {
     width: Math.max(captionBox && captionBox.visible ? captionBox.width : 0, marker ? marker.width : 0)
     height: captionHeight + (marker ? marker.height : 0)
     z: selected ? 2 : 1
-    onWidthChanged: sizeChanged()
-    onHeightChanged: sizeChanged()
+    hoverEnabled: true
     // set by the map once it has made the item (it places the item itself until then)
     property bool placedByMap: false
-    function sizeChanged() {
+    // (the two handlers do the same: a function of the item would be made again for each item)
+    onWidthChanged: {
+        resized(root)
+        if (flatMap && placedByMap)
+            flatMap.itemResized(root)
+    }
+    onHeightChanged: {
         resized(root)
         if (flatMap && placedByMap)
             flatMap.itemResized(root)
@@ -108,10 +109,10 @@ Item {
     }
 
     function enterEditMode() {
-        mouse.drag.target = root
-        mouse.drag.threshold = 2
+        drag.target = root
+        drag.threshold = 2
         // the item stays under the pointer, threshold included
-        mouse.drag.smoothed = false
+        drag.smoothed = false
         if (!deleteBadge)
             deleteBadge = make("DeleteBadge.qml")
     }
@@ -121,21 +122,6 @@ Item {
         itemSelected(root)
         if (flatMap)
             flatMap.onItemSelected(root)
-    }
-
-    // The anchor again from where the foot now stands (after a drag).
-    function updateOriginalCoord() {
-        if (!flatMap || !parent)
-            return
-        var p = parent.mapToItem(flatMap.pictureLayer, x + width / 2, y + height)
-        originalX = p.x
-        originalY = p.y
-        var info = widgetInfo
-        info.originalX = p.x
-        info.originalY = p.y
-        widgetInfo = info
-        if (typeof updateFlatItemCoord === "function")
-            updateFlatItemCoord()
     }
 
     // The field of view of a camera or link, drawn on the picture at (x, y): the shape of the
@@ -186,20 +172,13 @@ Item {
             createFlatItem(flatItem.parent, originalX, originalY)
     }
 
-    function updateFlatItemCoord() {
-        if (!flatItem)
-            return
-        flatItem.x = originalX
-        flatItem.y = originalY
-    }
-
     onEditModeChanged: {
         if (flatItem)
             flatItem.editMode = editMode
         if (editMode)
             enterEditMode()
-        else if (mouse.drag.target)
-            mouse.drag.target = null
+        else if (drag.target)
+            drag.target = null
     }
 
     function report() {
@@ -209,40 +188,44 @@ Item {
             flatMap.itemClicked(root)
     }
 
-    MouseArea {
-        id: mouse
-        width: root.width
-        height: root.height
-        hoverEnabled: true
-        onEntered: root.entered()
-        onExited: root.exited()
-        onPressed: root.pressed(mouse)
-        onReleased: if (drag.active) root.updateOriginalCoord()
-        // the field of view follows the foot while dragging
-        onPositionChanged: if (drag.active && root.flatItem) {
-            var p = root.parent.mapToItem(root.flatMap.pictureLayer, root.x + root.width / 2, root.y + root.height)
-            root.flatItem.x = p.x
-            root.flatItem.y = p.y
+    // the anchor again from where the foot now stands, the field of view on it
+    onReleased: {
+        if (!drag.active || !flatMap || !parent)
+            return
+        var p = parent.mapToItem(flatMap.pictureLayer, x + width / 2, y + height)
+        originalX = p.x
+        originalY = p.y
+        var info = widgetInfo
+        info.originalX = p.x
+        info.originalY = p.y
+        widgetInfo = info
+        if (flatItem) {
+            flatItem.x = originalX
+            flatItem.y = originalY
         }
-        onClicked: {
-            root.clicked(mouse)
-            if (root.clickDelay > 0) {
-                if (!root.clickTimer) {
-                    root.clickTimer = root.make("ItemTimer.qml", { interval: root.clickDelay })
-                    root.clickTimer.triggered.connect(root.report)
-                }
-                root.clickTimer.restart()
-            } else {
-                root.report()
+    }
+    // the field of view follows the foot while dragging
+    onPositionChanged: if (drag.active && flatItem) {
+        var p = parent.mapToItem(flatMap.pictureLayer, x + width / 2, y + height)
+        flatItem.x = p.x
+        flatItem.y = p.y
+    }
+    onClicked: {
+        if (clickDelay > 0) {
+            if (!clickTimer) {
+                clickTimer = make("ItemTimer.qml", { interval: clickDelay })
+                clickTimer.triggered.connect(report)
             }
+            clickTimer.restart()
+        } else {
+            report()
         }
-        onDoubleClicked: {
-            if (root.clickTimer)
-                root.clickTimer.stop()
-            root.doubleClicked(mouse)
-            root.itemDoubleClicked(root)
-            if (root.flatMap)
-                root.flatMap.itemDoubleClicked(root)
-        }
+    }
+    onDoubleClicked: {
+        if (clickTimer)
+            clickTimer.stop()
+        itemDoubleClicked(root)
+        if (flatMap)
+            flatMap.itemDoubleClicked(root)
     }
 }

@@ -7,6 +7,8 @@ Image {
     property int cameraType: 0
     width: 32
     height: 32
-    sourceSize: Qt.size(32, 32)
+    // (constants: a map makes many icons, and a call here would be a binding of each)
+    sourceSize.width: 32
+    sourceSize.height: 32
     source: EMapLibrary.getCameraIcon(cameraType)
 }
