@@ -18,8 +18,10 @@
 #include "ZercQuery.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -218,9 +220,17 @@ public:
                   const TZERC_TIMEPOINT_TZDS& cameraZone, bool camera, bool backward, bool checkFirstUnit,
                   Utility::CUnpageableRows& skipped);
     ZRESULT Next(t_retrival_file_result& file);
+    // Up to `files` rows (0 or 1: one) read ahead in one read transaction, bounded in time as well; see
+    // CFileRetriever::SetReadBatch.
+    void SetReadBatch(uint32_t files, std::chrono::milliseconds longest)
+    {
+        m_batch = files;
+        m_batchLongest = longest;
+    }
 
 private:
     void NextMediaFile();
+    void ReadBatch();
     bool NextMediaFileRow();  // true when the row it met was passed over
 
     const TQUERNASO_WORKING_FN* m_table;
@@ -233,6 +243,10 @@ private:
     Utility::CUnpageableRows& m_skipped;
     TZERC_TIMEPOINT m_lastStart{};
     std::shared_ptr<t_retrival_file_result> m_pending;
+    uint32_t m_batch = 0;
+    std::chrono::milliseconds m_batchLongest{0};
+    std::deque<t_retrival_file_result> m_ahead;  // the batch's files not handed out yet
+    bool m_locked = false;  // inside a batch's read transaction, which has looked for passed-over rows
     bool m_offsetForm;
     std::string m_boundText[2];  // the row query's bound text, without and with paging
     std::shared_ptr<Utility::CRowMediaPaths> m_paths;
@@ -247,6 +261,17 @@ public:
     ZRESULT Next(t_retrival_file_result& file) override { return NextFile(file); }
     // Step by step: make the next current interval (none when the walk is over) and ask it for a file.
     void NextInterval();
+    // For a caller that takes the whole walk at once (a backup's file list): each day-database query
+    // otherwise takes and drops its own read lock and looks for a crash's journal. With `files` > 1 an
+    // interval reads up to that many rows ahead inside one read transaction, ended once `longest` has
+    // passed and always before Next returns, since a recorder's commit to the same database waits while
+    // it lasts. The rows are the ones single queries would give, taken from one
+    // state of the database; a follower that waits between files keeps the default (one row a query).
+    void SetReadBatch(uint32_t files, std::chrono::milliseconds longest = std::chrono::milliseconds(2))
+    {
+        m_batch = files;
+        m_batchLongest = longest;
+    }
 
 private:
     const t_zerc_db_handle* m_database;
@@ -255,6 +280,8 @@ private:
     TZERC_TIMEPOINT m_start{}, m_end{};
     bool m_camera, m_local, m_backward;
     TZERC_TIMEPOINT m_lastIntervalStart{};
+    uint32_t m_batch = 0;
+    std::chrono::milliseconds m_batchLongest{2};
     Utility::CUnpageableRows m_skipped;
 };
 

@@ -25,6 +25,9 @@ using RetrieveFile::t_retrival_file_result;
 
 namespace {
 
+// Rows of the file list read under one read lock of a source day database.
+constexpr uint32_t kListBatch = 64;
+
 bool Before(const TZERC_TIMEPOINT& a, const TZERC_TIMEPOINT& b)
 {
     return a.dwSec != b.dwSec ? a.dwSec < b.dwSec : a.dwMSec < b.dwMSec;
@@ -120,6 +123,8 @@ void CQuickBackupImpl::CollectMediaFiles(const TZERC_QUICKBACKUP_LOC* locs, uint
         entry.location = locs[i].szLocation;
         entry.friendly = locs[i].szFriendlyName;
         RetrieveFile::CFileRetriever walker(m_source, entry.FolderName(), m_start, length, false, true, false);
+        // The list is taken in one go: the walk reads the rows in short batches, each under one read lock.
+        walker.SetReadBatch(kListBatch);
         t_retrival_file_result file;
         while (walker.Next(file) == ZERC_OK) {
             // Only the first file of each later interval starts an interval of its own in the backup.

@@ -11,6 +11,7 @@
 #include <openssl/sha.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace fs = boost::filesystem;
@@ -120,6 +121,18 @@ CTimeInterval::CTimeInterval(const TQUERNASO_WORKING_FN* table, const std::strin
 
 ZRESULT CTimeInterval::Next(t_retrival_file_result& file)
 {
+    if (m_batch > 1) {
+        if (m_ahead.empty())
+            ReadBatch();
+        if (m_ahead.empty())
+            return E_ZERC_END_OF_SEQUENCE;
+        const uint8_t newInterval = file.newInterval;
+        file = std::move(m_ahead.front());
+        m_ahead.pop_front();
+        file.newInterval = newInterval;
+        file.checkFirstUnit = m_checkFirstUnit;
+        return ZERC_OK;
+    }
     NextMediaFile();
     if (!m_pending)
         return E_ZERC_END_OF_SEQUENCE;
@@ -129,6 +142,35 @@ ZRESULT CTimeInterval::Next(t_retrival_file_result& file)
     file.checkFirstUnit = m_checkFirstUnit;
     m_pending.reset();
     return ZERC_OK;
+}
+
+void CTimeInterval::ReadBatch()
+{
+    // The same row queries one by one, inside one deferred read transaction: the first takes the read
+    // lock (and looks for a crash's journal), the end lets it go. A writer's commit waits meanwhile, so
+    // the batch is short in files and in time and never outlives this call.
+    void* connection = m_connection.GetConnection();
+    static const char kBegin[] = "BEGIN DEFERRED";
+    static const char kEnd[] = "COMMIT";
+    const bool transaction = connection && m_table->pfExecute &&
+                             !ZERC_FAILED(Utility::DBStatus(m_table->pfExecute(connection, kBegin, sizeof kBegin - 1)));
+    const auto until = std::chrono::steady_clock::now() + m_batchLongest;
+    for (uint32_t i = 0; i < m_batch; ++i) {
+        NextMediaFile();
+        m_locked = transaction;
+        if (!m_pending)
+            break;
+        m_ahead.push_back(std::move(*m_pending));
+        m_pending.reset();
+        if (std::chrono::steady_clock::now() >= until)
+            break;
+    }
+    m_locked = false;
+    if (transaction && ZERC_FAILED(Utility::DBStatus(m_table->pfExecute(connection, kEnd, sizeof kEnd - 1)))) {
+        static const char kRollback[] = "ROLLBACK";
+        ZERC_LOG_WARNING("CTimeInterval::ReadBatch - DB: %s ending the read transaction failed", m_database.c_str());
+        m_table->pfExecute(connection, kRollback, sizeof kRollback - 1);
+    }
 }
 
 void CTimeInterval::NextMediaFile()
@@ -143,8 +185,10 @@ bool CTimeInterval::NextMediaFileRow()
     void* connection = m_connection.GetConnection();
     if (!connection)
         return false;
-    m_skipped.Report(m_table, connection, m_database, "mediafilediskmap", "intervalserial = " + std::to_string(m_serial),
-                     "CTimeInterval::NextMediaFile");
+    // Under a batch's read lock the database cannot change: its rows were looked at once.
+    if (!m_locked)
+        m_skipped.Report(m_table, connection, m_database, "mediafilediskmap",
+                         "intervalserial = " + std::to_string(m_serial), "CTimeInterval::NextMediaFile");
     const char* direction = m_backward ? "DESC" : "ASC";
     const std::string order = Format("ORDER BY startrecordtime %s, startrecordtimemsec %s LIMIT 1", direction, direction);
     std::string sql;
@@ -278,6 +322,7 @@ void CFileRetriever::NextInterval()
     m_interval = std::make_shared<CTimeInterval>(m_table, c.database, c.intervalSerial, start, end, c.startRecord, c.startCamera,
                                                  m_camera, m_backward,
                                                  Utility::IsNeedCheckFirstUnitSec(m_table, c.database), m_skipped);
+    m_interval->SetReadBatch(m_batch, m_batchLongest);
 }
 
 // ---- CAdvTimeInterval

@@ -169,5 +169,51 @@ TEST_F(Walker, TodaysIntervalWithoutAPageableStartIsPassedOver)
     }
 }
 
+// A walk reading its rows in batches (a backup's file list) takes each batch from one state of the day
+// database and lets go of the read lock before it hands out a file: a recorder's commit between two files
+// goes through at once. A row changed after its batch was read is listed as the batch read it; row by row
+// (and in a later batch) the change shows.
+TEST_F(Walker, BatchedWalkTakesItsRowsFromOneStateAndHoldsNoLockBetweenFiles)
+{
+    const fs::path a = makeDB(s1, "2024-03-10");
+    const uint32_t interval = InsertInterval(a, IntervalRow{kDay + 100, kDay + 200});
+    for (int k = 0; k < 10; ++k)
+        InsertMediaFile(a, interval, "f" + std::to_string(k) + ".mp4", kDay + 100 + 10 * k, kDay + 110 + 10 * k, 10);
+    const struct {
+        uint32_t batch;
+        bool readBeforeChange;
+    } cases[] = {{0, false}, {1, false}, {3, false}, {64, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("batch " + std::to_string(c.batch));
+        CFileRetriever w(handle, "Cam01", {kDay, 0}, {3600, 0}, false, false, false);
+        // Time enough for the whole batch on a slow (sanitizer) build: the bound in time is not under test.
+        w.SetReadBatch(c.batch, std::chrono::seconds(10));
+        t_retrival_file_result f;
+        ASSERT_EQ(w.Next(f), ZERC_OK);
+        EXPECT_EQ(fs::path(f.pathname).filename().string(), "f0.mp4");
+        // A writer that does not wait: the walk holds no lock now.
+        sqlite3* writer = nullptr;
+        ASSERT_EQ(sqlite3_open(a.c_str(), &writer), SQLITE_OK);
+        sqlite3_busy_timeout(writer, 0);
+        EXPECT_EQ(sqlite3_exec(writer,
+                               "BEGIN IMMEDIATE; UPDATE mediafilediskmap SET pathname = 'new-' || pathname "
+                               "WHERE pathname = 'f5.mp4'; COMMIT",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(writer);
+        std::vector<std::string> rest;
+        while (w.Next(f) == ZERC_OK)
+            rest.push_back(fs::path(f.pathname).filename().string());
+        EXPECT_EQ(sqlite3_exec(writer, "UPDATE mediafilediskmap SET pathname = 'f5.mp4' WHERE pathname = 'new-f5.mp4'",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(writer);
+        std::vector<std::string> expected;
+        for (int k = 1; k < 10; ++k)
+            expected.push_back((k == 5 && !c.readBeforeChange ? "new-f" : "f") + std::to_string(k) + ".mp4");
+        EXPECT_EQ(rest, expected);
+    }
+}
+
 } // namespace
 } // namespace zerc_test
