@@ -386,8 +386,14 @@ ZRESULT CFileSaver::BringIn(const t_retrival_file_result& file, const std::strin
     const int linkError = errno;
     if (linkError == EEXIST && SameFile(file.pathname, target))
         return ZERC_OK; // already this very file
-    ZERC_LOG_WARNING("CInputFile::InputFile - Loc: %s make %s hard link %s failed", m_locationName.c_str(),
-                     file.pathname.c_str(), target.c_str());
+    // A target on another file system is copied to: the normal path of a backup onto another disc, not a
+    // fault. Any other refusal (permissions, a file system without links, too many links) is one.
+    if (linkError == EXDEV)
+        ZERC_LOG_DEBUG("CInputFile::InputFile - Loc: %s %s is on another file system than %s: copied",
+                       m_locationName.c_str(), target.c_str(), file.pathname.c_str());
+    else
+        ZERC_LOG_WARNING("CInputFile::InputFile - Loc: %s make %s hard link %s failed: %s", m_locationName.c_str(),
+                         file.pathname.c_str(), target.c_str(), std::strerror(linkError));
     int error = 0;
     if (!CopyFile(file.pathname, target, error)) {
         ZERC_LOG_WARNING("CInputFile::InputFile - Loc: %s DB: %s copy %s to %s failed: %s", m_locationName.c_str(),

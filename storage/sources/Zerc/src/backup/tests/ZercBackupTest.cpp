@@ -1085,8 +1085,12 @@ TEST_F(Backup, QuickBackupCopiesOntoAnotherFileSystemAndReportsAFullOne)
     {
         QuickRun run;
         TZERC_QUICKBACKUP_RESULT result;
+        log.clear();
         ASSERT_EQ(RunQuick(src->db, QuickInit(big, locs, local - 10, local + 30), run, result), 0);
         EXPECT_TRUE(run.failed.empty());
+        // Copying where a link cannot reach is the normal path: no warning.
+        for (const LogLine& line : log.lines())
+            EXPECT_FALSE(line.level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) << log.dump();
         // Copies, byte for byte: the disc file ends in the source file's name after its serial.
         for (const char* folder : {"CamA", "CamB"}) {
             for (const auto& f : SourceFiles(src->db, folder)) {

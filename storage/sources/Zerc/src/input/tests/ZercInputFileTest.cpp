@@ -354,7 +354,13 @@ TEST_F(InputMounts, CopyAcrossFileSystemsAndAFullOne)
     EXPECT_EQ(Zerc_InputFileNext(h, &f1), 0);
     EXPECT_EQ(Zerc_InputFileNext(h, &f2), 0);
     EXPECT_EQ(Zerc_InputFileNext(h, &f3), E_ZERC_FILE_COPY);
-    EXPECT_EQ(log.countPrefix("CInputFile::InputFile - Loc: Cam01 make "), 3u) << "a link is tried first";
+    // A copy where a link cannot reach is the normal path: the full file system's refusal is the only warning.
+    std::vector<std::string> warnings;
+    for (const LogLine& line : log.lines())
+        if (line.level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING))
+            warnings.push_back(line.text);
+    ASSERT_EQ(warnings.size(), 1u) << log.dump();
+    EXPECT_NE(warnings[0].find("3_c.3gp"), std::string::npos) << warnings[0];
     EXPECT_EQ(Zerc_InputFileClose(&h), 0);
     const fs::path where = c / "2024-03-01" / "Cam01";
     EXPECT_EQ(ReadBytes(where / "1_a.3gp"), a);
