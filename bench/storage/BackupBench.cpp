@@ -1,7 +1,10 @@
 // Backup of recordings: quick backup of two locations (1080p H.264 + G.711, files of 10 s) to the same file
 // system (hard links) beside `cp -al` of the same day folder, and to another one (/dev/shm, copies) beside
-// `cp -a`; export plus import of a 10-minute span of one location beside the ffmpeg program cutting the
-// same span out of the same files with `-ss S -to E -i f -c copy`. All in the same run, warm cache.
+// `cp -a` (the programs a user would run, so they stay processes); export plus import of a 10-minute span of
+// one location beside libavformat cutting the same span out of the same files in this process, seeking to
+// the key frame at or before the span's start and copying the packets into a MOV file per file, as
+// `ffmpeg -ss S -to E -i f -c copy` does without a process start-up per file. Each row's sides run in
+// interleaved rounds (bench/BenchPairs.h), each round on a fresh target; warm cache.
 //
 // Usage: zerc_backup_bench [work folder, default $TMPDIR or /var/tmp] [minutes per location, default 17]
 //                          [other file system, default /dev/shm] ["quick": quick backup figures only]
@@ -9,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "BenchPairs.h"
 #include "LibavPeer.h"
 #include "TestPaths.h"
 #include "MediaFixture.h"
@@ -205,92 +209,156 @@ int main(int argc, char** argv)
     Sh("cat $(find '" + work + "/storage' -type f) > /dev/null");  // warm cache
     const std::string days = "'" + work + "/storage/'*";
 
+    benchpairs::PrintLoad();
+    const int rounds = benchpairs::Rounds();
+    const uint32_t fromLocal = start - 60, toLocal = start + 60 * minutes + 60;
+    // Each side of a round starts on a fresh target: the previous round's tree is removed before the
+    // clock, and a copied tree right after it, so that /dev/shm holds one copy at a time.
+    auto fresh = [](const std::string& path) { return Sh("rm -rf '" + path + "' && mkdir -p '" + path + "'"); };
+    auto quickRounds = [&](const std::string& ours, const std::string& peer, const char* cp, bool removeAfter,
+                           std::vector<double>& oursMs, std::vector<double>& peerMs, std::vector<double>& oursRate,
+                           std::vector<double>& peerRate, std::vector<double>& setupMs, Tree& result) {
+        benchpairs::Interleave(
+            rounds,
+            {[&] {
+                 double setup = 0;
+                 const double wall = QuickBackup(db, ours, fromLocal, toLocal, setup);
+                 if (wall < 0)
+                     return -1.0;
+                 result = Count(ours);
+                 if (removeAfter)
+                     Sh("rm -rf '" + ours + "'");
+                 if (result.files == 0)
+                     benchpairs::Fail("the quick backup to " + ours + " holds no file");
+                 oursRate.push_back(double(result.files) / wall);
+                 setupMs.push_back(setup * 1e3);
+                 return wall * 1e3;
+             },
+             [&] {
+                 if (!fresh(peer))
+                     return -1.0;
+                 const double wall = Timed(std::string(cp) + " " + days + " '" + peer + "'");
+                 if (removeAfter)
+                     Sh("rm -rf '" + peer + "'");
+                 if (wall < 0)
+                     return -1.0;
+                 peerRate.push_back(double(source.files) / wall);
+                 return wall * 1e3;
+             }},
+            {&oursMs, &peerMs}, cp);
+    };
+
     // Same file system: links.
     const std::string linkPeer = dir.path() + "/cp-al", linkOurs = dir.path() + "/quick-links";
-    Sh("mkdir -p '" + linkPeer + "'");
-    const double cpal = Timed("cp -al " + days + " '" + linkPeer + "'");
-    double qlSetup = 0, qcSetup = 0;
-    const double ql = QuickBackup(db, linkOurs, start - 60, start + 60 * minutes + 60, qlSetup);
-    const Tree linked = Count(linkOurs);
+    std::vector<double> qlMs, cpalMs, qlRate, cpalRate, qlSetup;
+    Tree linked;
+    quickRounds(linkOurs, linkPeer, "cp -al", false, qlMs, cpalMs, qlRate, cpalRate, qlSetup, linked);
     // Another file system: copies.
     const std::string copyPeer = otherDir.path() + "/cp-a", copyOurs = otherDir.path() + "/quick-copies";
-    Sh("mkdir -p '" + copyPeer + "'");
-    const double cpa = Timed("cp -a " + days + " '" + copyPeer + "'");
-    Sh("rm -rf '" + copyPeer + "'");
-    const double qc = QuickBackup(db, copyOurs, start - 60, start + 60 * minutes + 60, qcSetup);
-    const Tree copied = Count(copyOurs);
-    Sh("rm -rf '" + copyOurs + "'");
+    std::vector<double> qcMs, cpaMs, qcRate, cpaRate, qcSetup;
+    Tree copied;
+    quickRounds(copyOurs, copyPeer, "cp -a", true, qcMs, cpaMs, qcRate, cpaRate, qcSetup, copied);
 
-    std::printf("%-34s %8s %10s %10s %12s\n", "", "files", "MB", "s", "files/s");
-    std::printf("%-34s %8llu %10.1f %10.3f %12.1f\n", "cp -al (same file system)", (unsigned long long)source.files,
-                double(source.bytes) / 1e6, cpal, double(source.files) / cpal);
-    std::printf("%-34s %8llu %10.1f %10.3f %12.1f  ratio (files/s vs cp -al) %.2f\n", "quick backup, links",
-                (unsigned long long)linked.files, double(linked.bytes) / 1e6, ql, double(linked.files) / ql,
-                (double(linked.files) / ql) / (double(source.files) / cpal));
-    std::printf("%-34s %8s %10s %10.3f\n", "  of which set-up (Init)", "", "", qlSetup);
-    std::printf("%-34s %8llu %10.1f %10.3f %12.1f\n", ("cp -a (to " + other + ")").c_str(),
-                (unsigned long long)source.files, double(source.bytes) / 1e6, cpa, double(source.files) / cpa);
-    std::printf("%-34s %8llu %10.1f %10.3f %12.1f  ratio (time vs cp -a) %.2f\n", "quick backup, copies",
-                (unsigned long long)copied.files, double(copied.bytes) / 1e6, qc, double(copied.files) / qc, qc / cpa);
-    std::printf("%-34s %8s %10s %10.3f\n", "  of which set-up (Init)", "", "", qcSetup);
+    std::printf("\nquick backup: %llu files (%.1f MB) linked, %llu files (%.1f MB) copied; cp: %llu files\n",
+                (unsigned long long)linked.files, double(linked.bytes) / 1e6, (unsigned long long)copied.files,
+                double(copied.bytes) / 1e6, (unsigned long long)source.files);
+    benchpairs::PrintPair("links, files/s", "files/s", "quick backup", qlRate, "cp -al", cpalRate,
+                          "(higher is better; goal >= 0.5)");
+    benchpairs::PrintPair("links, time", "ms", "quick backup", qlMs, "cp -al", cpalMs, "(lower is better)");
+    benchpairs::PrintOne("  of which set-up (Init)", "ms", "quick backup", qlSetup);
+    benchpairs::PrintPair(("copies to " + other + ", time").c_str(), "ms", "quick backup", qcMs, "cp -a", cpaMs,
+                          "(lower is better; goal <= 1.2)");
+    benchpairs::PrintPair(("copies to " + other + ", files/s").c_str(), "files/s", "quick backup", qcRate, "cp -a",
+                          cpaRate, "(higher is better)");
+    benchpairs::PrintOne("  of which set-up (Init)", "ms", "quick backup", qcSetup);
     if (quickOnly) {
         Zerc_ReleaseDatabase(&db);
         return 0;
     }
 
-    // Export plus import of 10 minutes from the middle of location A, beside ffmpeg cutting each file.
+    // Export plus import of 10 minutes from the middle of location A, beside libavformat cutting the same
+    // span out of each of its files in this process, with the packets copied as `ffmpeg -c copy` does.
     const uint32_t recStart = start - kZone;
     const uint32_t spanLength = std::min(600u, 60 * minutes);
     const uint32_t s = recStart + (60 * minutes - spanLength) / 2, e = s + spanLength;
-    const std::string importTarget = dir.path() + "/import";
-    const auto t0 = Clock::now();
-    KRVN::ZERC::CExporter exporter;
-    KRVN::ZERC::CImporter importer;
-    std::map<std::string, std::string> names{{"LocBenchA", ""}};
-    long long sc = importer.Init(importTarget, "", nullptr, nullptr, names, 0);
-    sc = sc == 0 ? exporter.Init(db, std::vector<KRVN::ZERC::t_zerc_export_init_info>{{"LocBenchA", TimeText(s),
-                                                                                         TimeText(e)}},
-                                 nullptr, nullptr, nullptr)
-                 : sc;
-    uint64_t packets = 0;
-    KRVN::ZERC::t_export_packet p;
-    while (sc == 0 && (sc = exporter.GetPacket(&p)) == 0) {
-        ++packets;
-        if ((sc = importer.InputPacket(&p)) != 0)
-            break;
-    }
-    importer.Release();
-    const double ei = Seconds(t0, Clock::now());
-    if (sc != E_ZERC_EXPORT_NOTHING)
-        std::fprintf(stderr, "export/import failed: 0x%llx\n", (unsigned long long)sc);
-    const Tree imported = Count(importTarget);
-
-    const std::string cutDir = dir.path() + "/ffmpeg-cut";
-    Sh("mkdir -p '" + cutDir + "'");
-    const auto f0 = Clock::now();
-    size_t n = 0;
-    bool ffOk = true;
+    struct Cut {
+        std::string in, out;
+        double from, to;
+    };
+    const std::string importTarget = dir.path() + "/import", cutDir = dir.path() + "/libav-cut";
+    std::vector<Cut> cuts;
     for (const FileRow& f : files[0]) {
         if (f.end < s || f.start >= e)
             continue;
-        const double from = std::max(0.0, double(s) - (f.start + f.startMs / 1000.0));
-        const double to = double(e) - (f.start + f.startMs / 1000.0);
-        char cmd[2048];
-        std::snprintf(cmd, sizeof cmd, "ffmpeg -v error -y -ss %.3f -to %.3f -i '%s' -c copy -f mov '%s/%zu.mov'", from, to,
-                      f.path.c_str(), cutDir.c_str(), n++);
-        ffOk = Sh(cmd) && ffOk;
+        const double fileStart = f.start + f.startMs / 1000.0;
+        cuts.push_back({f.path, cutDir + "/" + std::to_string(cuts.size()) + ".mov",
+                        std::max(0.0, double(s) - fileStart), double(e) - fileStart});
     }
-    const double ff = Seconds(f0, Clock::now());
-    const Tree cut = Count(cutDir);
-    std::printf("%-34s %8s %10s %10s %12s\n", "", "files", "MB out", "s", "MB/s");
-    std::printf("%-34s %8zu %10.1f %10.3f %12.1f%s\n", "ffmpeg -ss -to -c copy, per file", n, double(cut.bytes) / 1e6,
-                ff, double(cut.bytes) / 1e6 / ff, ffOk ? "" : "  (ffmpeg reported errors)");
-    std::printf("%-34s %8llu %10.1f %10.3f %12.1f  ratio (MB/s vs ffmpeg) %.2f  (%llu packets)\n",
-                "export + import (10 min span)", (unsigned long long)imported.files, double(imported.bytes) / 1e6, ei,
-                double(imported.bytes) / 1e6 / ei, (double(imported.bytes) / ei) / (double(cut.bytes) / ff),
-                (unsigned long long)packets);
-    std::printf("goals: copies within 1.2 x cp -a's time; links >= 0.5 x cp -al's files/s; export+import >= ffmpeg's "
-                "MB/s\n");
+    if (cuts.empty())
+        benchpairs::Fail("no recorded file of location A lies in the span");
+    av_log_set_level(AV_LOG_ERROR);  // as `ffmpeg -v error`: the muxer's notes are not the benchmark's output
+    std::vector<double> eiRate, cutRate;
+    Tree imported, cut;
+    uint64_t packets = 0, cutPackets = 0, cutPacketBytes = 0;
+    benchpairs::Interleave(
+        rounds,
+        {[&] {
+             Sh("rm -rf '" + importTarget + "'");
+             const auto t0 = Clock::now();
+             KRVN::ZERC::CExporter exporter;
+             KRVN::ZERC::CImporter importer;
+             std::map<std::string, std::string> names{{"LocBenchA", ""}};
+             long long sc = importer.Init(importTarget, "", nullptr, nullptr, names, 0);
+             sc = sc == 0 ? exporter.Init(db,
+                                          std::vector<KRVN::ZERC::t_zerc_export_init_info>{
+                                              {"LocBenchA", TimeText(s), TimeText(e)}},
+                                          nullptr, nullptr, nullptr)
+                          : sc;
+             packets = 0;
+             KRVN::ZERC::t_export_packet p;
+             while (sc == 0 && (sc = exporter.GetPacket(&p)) == 0) {
+                 ++packets;
+                 if ((sc = importer.InputPacket(&p)) != 0)
+                     break;
+             }
+             importer.Release();
+             const double wall = Seconds(t0, Clock::now());
+             if (sc != E_ZERC_EXPORT_NOTHING) {
+                 std::fprintf(stderr, "export/import failed: 0x%llx\n", (unsigned long long)sc);
+                 return -1.0;
+             }
+             imported = Count(importTarget);
+             if (packets == 0 || imported.bytes == 0)
+                 benchpairs::Fail("export + import wrote nothing");
+             return double(imported.bytes) / 1e6 / wall;
+         },
+         [&] {
+             if (!fresh(cutDir))
+                 return -1.0;
+             cutPackets = cutPacketBytes = 0;
+             const auto t0 = Clock::now();
+             for (const Cut& c : cuts) {
+                 const ReadCount rc = LibavCut(c.in, c.out, c.from, c.to);
+                 if (rc.packets < 0)
+                     benchpairs::Fail("libavformat could not cut " + c.in);
+                 cutPackets += uint64_t(rc.packets);
+                 cutPacketBytes += rc.bytes;
+             }
+             const double wall = Seconds(t0, Clock::now());
+             cut = Count(cutDir);
+             if (cutPackets == 0 || cutPacketBytes == 0 || cut.bytes == 0)
+                 benchpairs::Fail("libavformat's cut of the span wrote no packet");
+             return double(cut.bytes) / 1e6 / wall;
+         }},
+        {&eiRate, &cutRate}, "export + import");
+    std::printf("\nexport + import: %llu files, %.1f MB, %llu packets; libavformat cut: %zu files, %.1f MB, %llu "
+                "packets\n",
+                (unsigned long long)imported.files, double(imported.bytes) / 1e6, (unsigned long long)packets,
+                cuts.size(), double(cut.bytes) / 1e6, (unsigned long long)cutPackets);
+    benchpairs::PrintPair("export + import (10 min span)", "MB/s", "ours", eiRate, "libavformat cut -c copy", cutRate,
+                          "(higher is better; goal >= 1)");
+    std::printf("goals: copies within 1.2 x cp -a's time; links >= 0.5 x cp -al's files/s; export+import >= "
+                "libavformat's MB/s\n");
     Zerc_ReleaseDatabase(&db);
     return 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Peers of the storage benchmarks, measured in the same process and on the same file system as our code:
 // libavformat's MP4 muxer fed the same packets from memory (optionally with its CENC AES-CTR encryption),
-// and dd writing the same byte count (the disk's limit). Only benchmarks link libavformat.
+// libavformat cutting a span out of a file by copying its packets, and dd writing the same byte count (the
+// disk's limit). Only benchmarks link libavformat.
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -223,6 +224,84 @@ inline ReadCount LibavRead(const std::string& path, const std::string& keyHex = 
     av_packet_free(&pkt);
     av_bsf_free(&bsf);
     avformat_close_input(&ic);
+    return rc;
+}
+
+// Cuts [from, to) seconds (from the file's start) out of a file into a MOV file with libavformat, as
+// `ffmpeg -ss from -to to -i in -c copy -f mov out` does within one process: it seeks to the key frame at
+// or before `from` (earlier packets of the key frame's group are kept, so the cut plays from its start),
+// copies the picture and sound packets unchanged until each stream reaches `to`, and starts the output's
+// time at `from` (the key frame's group before it has times below zero, left to the muxer as ffmpeg leaves them). Answers packets and bytes written, or -1 packets on failure.
+inline ReadCount LibavCut(const std::string& in, const std::string& out, double from, double to)
+{
+    ReadCount rc;
+    AVFormatContext* ic = nullptr;
+    if (avformat_open_input(&ic, in.c_str(), nullptr, nullptr) < 0)
+        return rc;
+    AVFormatContext* oc = nullptr;
+    std::vector<int> map(ic->nb_streams, -1);
+    std::vector<char> done(ic->nb_streams, 1);
+    bool ok = avformat_alloc_output_context2(&oc, nullptr, "mov", out.c_str()) >= 0 && oc;
+    for (unsigned i = 0; ok && i < ic->nb_streams; ++i) {
+        const AVCodecParameters* par = ic->streams[i]->codecpar;
+        if (par->codec_type != AVMEDIA_TYPE_VIDEO && par->codec_type != AVMEDIA_TYPE_AUDIO)
+            continue;
+        AVStream* os = avformat_new_stream(oc, nullptr);
+        ok = os && avcodec_parameters_copy(os->codecpar, par) >= 0;
+        if (ok) {
+            os->codecpar->codec_tag = 0;
+            os->time_base = ic->streams[i]->time_base;
+            map[i] = os->index;
+            done[i] = 0;
+        }
+    }
+    ok = ok && oc->nb_streams > 0;
+    const int64_t base = ic->start_time == AV_NOPTS_VALUE ? 0 : ic->start_time;
+    const int64_t start = base + int64_t(from * AV_TIME_BASE), end = base + int64_t(to * AV_TIME_BASE);
+    ok = ok && avformat_seek_file(ic, -1, INT64_MIN, start, start, 0) >= 0;
+    ok = ok && avio_open(&oc->pb, out.c_str(), AVIO_FLAG_WRITE) >= 0;
+    ok = ok && avformat_write_header(oc, nullptr) >= 0;
+    size_t open = 0;
+    for (char d : done)
+        open += d ? 0 : 1;
+    rc.packets = 0;
+    AVPacket* pkt = av_packet_alloc();
+    while (ok && open > 0 && av_read_frame(ic, pkt) >= 0) {
+        const int s = pkt->stream_index;
+        if (done[size_t(s)]) {
+            av_packet_unref(pkt);
+            continue;
+        }
+        const AVStream* is = ic->streams[s];
+        const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+        if (ts != AV_NOPTS_VALUE && av_compare_ts(ts, is->time_base, end, AV_TIME_BASE_Q) >= 0) {
+            done[size_t(s)] = 1;
+            --open;
+            av_packet_unref(pkt);
+            continue;
+        }
+        const int64_t shift = av_rescale_q(start, AV_TIME_BASE_Q, is->time_base);
+        if (pkt->pts != AV_NOPTS_VALUE)
+            pkt->pts -= shift;
+        if (pkt->dts != AV_NOPTS_VALUE)
+            pkt->dts -= shift;
+        pkt->stream_index = map[size_t(s)];
+        av_packet_rescale_ts(pkt, is->time_base, oc->streams[pkt->stream_index]->time_base);
+        pkt->pos = -1;
+        ++rc.packets;
+        rc.bytes += uint64_t(pkt->size);
+        ok = av_interleaved_write_frame(oc, pkt) >= 0;
+        av_packet_unref(pkt);
+    }
+    av_packet_free(&pkt);
+    ok = ok && av_write_trailer(oc) >= 0;
+    if (oc) {
+        avio_closep(&oc->pb);
+        avformat_free_context(oc);
+    }
+    avformat_close_input(&ic);
+    if (!ok)
+        rc.packets = -1;
     return rc;
 }
 
