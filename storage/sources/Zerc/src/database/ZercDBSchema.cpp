@@ -245,6 +245,16 @@ fs::path GetZercDBPath(const t_zerc_db_handle* handle, const std::string& fileNa
     return base / szZercDBFolderName / fileName;
 }
 
+namespace {
+// A handle in backup mode (an import's disc) keeps its storages in memory and has no folder of its own
+// for the template: it neither reads nor leaves one, where its empty path would name a "ZercDB" folder
+// under the process's current folder, outside the disc.
+bool HasTemplateFolder(const t_zerc_db_handle* handle)
+{
+    return !handle || !(handle->dwFlags & ZERC_FLAG_BACKUP_MODE);
+}
+} // namespace
+
 ZRESULT CreateEmptyRecordingDB(const TQUERNASO_WORKING_FN* table, const fs::path& path,
                                const t_zerc_db_handle* handle)
 {
@@ -276,6 +286,8 @@ ZRESULT CreateEmptyRecordingDB(const TQUERNASO_WORKING_FN* table, const fs::path
         // The connection is closed before the copy, so that the template is a finished file.
     }
 
+    if (!HasTemplateFolder(handle))
+        return ZERC_OK;
     const fs::path templatePath = GetZercDBPath(handle, szDBTemplateName);
     boost::system::error_code ec;
     if (fs::exists(fs::symlink_status(templatePath, ec)))
@@ -343,7 +355,7 @@ ZRESULT CreateSQLiteDatabase(const TZERC_SQLITE_CRDBOPT* options, const t_zerc_d
     // A template copy is the fast way; any failure falls back to building the file.
     try {
         const fs::path templatePath = GetZercDBPath(handle, szDBTemplateName);
-        if (!replaced && fs::exists(templatePath)) {
+        if (!replaced && HasTemplateFolder(handle) && fs::exists(templatePath)) {
             bool timeIndexed = false;
             if (TemplateIsCurrent(templatePath, timeIndexed)) {
                 CopyWholeFile(templatePath, target);

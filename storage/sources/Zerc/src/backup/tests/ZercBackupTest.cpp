@@ -329,9 +329,16 @@ TEST_F(Backup, RoundTripOfTwoLocationsOntoOneDisc)
     CExporter exporter;
     CImporter importer;
     std::map<std::string, std::string> names{{"LocCamA", "Hall"}, {"LocCamB", "Yard"}};
+    // The import writes inside its target only, whatever folder the process works in.
+    TempWorkingDir elsewhere;
+    fs::create_directory(elsewhere.path() / "ZercDB");
+    log.clear();
     ASSERT_EQ(importer.Init(target.path().string(), "", nullptr, nullptr, names, 0), 0);
     const Export e = RunExport(exporter, src->db, {Entry("LocCamA"), Entry("LocCamB")}, nullptr,
                                [&](t_export_packet& p) { return importer.InputPacket(&p); });
+    EXPECT_TRUE(fs::is_empty(elsewhere.path() / "ZercDB"));
+    for (const LogLine& line : log.lines())
+        EXPECT_FALSE(line.level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) << log.dump();
     ASSERT_EQ(e.init, 0);
     EXPECT_EQ(e.end, E_ZERC_EXPORT_NOTHING);
     t_export_packet p;
