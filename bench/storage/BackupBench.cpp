@@ -297,9 +297,31 @@ int main(int argc, char** argv)
     if (cuts.empty())
         benchpairs::Fail("no recorded file of location A lies in the span");
     av_log_set_level(AV_LOG_ERROR);  // as `ffmpeg -v error`: the muxer's notes are not the benchmark's output
-    std::vector<double> eiRate, cutRate;
+    std::vector<double> eiRate, cutRate, syncedCutRate;
     Tree imported, cut;
     uint64_t packets = 0, cutPackets = 0, cutPacketBytes = 0;
+    // The peer's cut; `synced`: each output made durable at its close (fdatasync), as the import makes
+    // each file it closes durable before its row, so that the two rows show what the disk's flushes cost.
+    auto cutSide = [&](bool synced) {
+        if (!fresh(cutDir))
+            return -1.0;
+        cutPackets = cutPacketBytes = 0;
+        const auto t0 = Clock::now();
+        for (const Cut& c : cuts) {
+            const ReadCount rc = LibavCut(c.in, c.out, c.from, c.to);
+            if (rc.packets < 0)
+                benchpairs::Fail("libavformat could not cut " + c.in);
+            if (synced && !DataSync(c.out))
+                benchpairs::Fail("could not flush " + c.out);
+            cutPackets += uint64_t(rc.packets);
+            cutPacketBytes += rc.bytes;
+        }
+        const double wall = Seconds(t0, Clock::now());
+        cut = Count(cutDir);
+        if (cutPackets == 0 || cutPacketBytes == 0 || cut.bytes == 0)
+            benchpairs::Fail("libavformat's cut of the span wrote no packet");
+        return double(cut.bytes) / 1e6 / wall;
+    };
     benchpairs::Interleave(
         rounds,
         {[&] {
@@ -332,31 +354,16 @@ int main(int argc, char** argv)
                  benchpairs::Fail("export + import wrote nothing");
              return double(imported.bytes) / 1e6 / wall;
          },
-         [&] {
-             if (!fresh(cutDir))
-                 return -1.0;
-             cutPackets = cutPacketBytes = 0;
-             const auto t0 = Clock::now();
-             for (const Cut& c : cuts) {
-                 const ReadCount rc = LibavCut(c.in, c.out, c.from, c.to);
-                 if (rc.packets < 0)
-                     benchpairs::Fail("libavformat could not cut " + c.in);
-                 cutPackets += uint64_t(rc.packets);
-                 cutPacketBytes += rc.bytes;
-             }
-             const double wall = Seconds(t0, Clock::now());
-             cut = Count(cutDir);
-             if (cutPackets == 0 || cutPacketBytes == 0 || cut.bytes == 0)
-                 benchpairs::Fail("libavformat's cut of the span wrote no packet");
-             return double(cut.bytes) / 1e6 / wall;
-         }},
-        {&eiRate, &cutRate}, "export + import");
+         [&] { return cutSide(false); }, [&] { return cutSide(true); }},
+        {&eiRate, &cutRate, &syncedCutRate}, "export + import");
     std::printf("\nexport + import: %llu files, %.1f MB, %llu packets; libavformat cut: %zu files, %.1f MB, %llu "
                 "packets\n",
                 (unsigned long long)imported.files, double(imported.bytes) / 1e6, (unsigned long long)packets,
                 cuts.size(), double(cut.bytes) / 1e6, (unsigned long long)cutPackets);
     benchpairs::PrintPair("export + import (10 min span)", "MB/s", "ours", eiRate, "libavformat cut -c copy", cutRate,
                           "(higher is better; goal >= 1)");
+    benchpairs::PrintPair("  the cut's files synced", "MB/s", "ours", eiRate, "libavformat cut, fdatasync a file",
+                          syncedCutRate, "(no goal: the peer made as durable as the import's files)");
     std::printf("goals: copies within 1.2 x cp -a's time; links >= 0.5 x cp -al's files/s; export+import >= "
                 "libavformat's MB/s\n");
     Zerc_ReleaseDatabase(&db);

@@ -38,6 +38,17 @@ inline double CpuSeconds()
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// fdatasync of a written file; false when it cannot be opened or flushed.
+inline bool DataSync(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fdatasync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 inline void SyncFile(const std::string& path)
 {
     int fd = ::open(path.c_str(), O_RDONLY);
