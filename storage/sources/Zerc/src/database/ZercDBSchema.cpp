@@ -264,25 +264,39 @@ ZRESULT CreateEmptyRecordingDB(const TQUERNASO_WORKING_FN* table, const fs::path
         if (!connection)
             return E_ZERC_DB_ACCESS;
 
+        // The schema in one transaction: a failure or a crash part-way leaves no half-made schema (tables
+        // without their indexes), and the file is flushed once instead of once a statement.
+        auto run = [&](const char* sql) { return DBStatus(table->pfExecute(connection, sql, std::strlen(sql))); };
+        auto undo = [&] { run("ROLLBACK"); };
+        ZRESULT sc = run("BEGIN IMMEDIATE");
+        if (ZERC_FAILED(sc)) {
+            ZERC_LOG_WARNING("CreateEmptyRecordingDB - DB: %s begin failed scRet = %x", path.string().c_str(),
+                             static_cast<unsigned>(sc));
+            return E_ZERC_DB_ACCESS;
+        }
         for (int i = 0; i < kCreateDBCmdCount; ++i) {
-            const ZRESULT sc =
-                DBStatus(table->pfExecute(connection, aszCreateDBCmd[i], std::strlen(aszCreateDBCmd[i])));
-            if (ZERC_FAILED(sc)) {
+            if (ZERC_FAILED(sc = run(aszCreateDBCmd[i]))) {
                 ZERC_LOG_WARNING("CreateEmptyRecordingDB - create table failed command:[%s] scRet = %x",
                                  aszCreateDBCmd[i], static_cast<unsigned>(sc));
+                undo();
                 return ascCreateDBErrorCode[i];
             }
         }
         for (int i = 0; i < kCreateIDXCmdCount; ++i) {
-            const ZRESULT sc = DBStatus(
-                table->pfExecute(connection, aszCreateSQLiteIDXCmd[i], std::strlen(aszCreateSQLiteIDXCmd[i])));
-            if (ZERC_FAILED(sc)) {
+            if (ZERC_FAILED(sc = run(aszCreateSQLiteIDXCmd[i]))) {
                 ZERC_LOG_WARNING("CreateEmptyRecordingDB - create index failed command:[%s] scRet = %x",
                                  aszCreateSQLiteIDXCmd[i], static_cast<unsigned>(sc));
+                undo();
                 return ascCreateSQLiteIDXErrorCode[i] ? ascCreateSQLiteIDXErrorCode[i] : E_ZERC_CREATE_INDEX_EVENT;
             }
         }
         AddEventTimeIndex(table, connection, path, "CreateEmptyRecordingDB");
+        if (ZERC_FAILED(sc = run("COMMIT"))) {
+            ZERC_LOG_WARNING("CreateEmptyRecordingDB - DB: %s commit failed scRet = %x", path.string().c_str(),
+                             static_cast<unsigned>(sc));
+            undo();
+            return E_ZERC_DB_ACCESS;
+        }
         // The connection is closed before the copy, so that the template is a finished file.
     }
 

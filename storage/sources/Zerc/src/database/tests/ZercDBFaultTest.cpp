@@ -106,8 +106,9 @@ TEST_F(Faults, SchemaStatementsReturnTheirOwnCodes)
             << log.dump();
         EXPECT_EQ(log.count("CreateSQLiteDatabase - CreateEmptyRecordingDB failed scRet: " + hex(c.code)), 1u)
             << log.dump();
-        // A failed creation leaves no template behind.
+        // A failed creation leaves no template behind, and no part of the schema in the file.
         EXPECT_FALSE(fs::exists("ZercDB/dbtemplate.db")) << c.rule;
+        EXPECT_EQ(zerc_test::Query(name, "SELECT count(*) FROM sqlite_master"), (std::vector<std::vector<std::string>>{{"0"}})) << c.rule;
     }
     // A database that cannot be connected.
     fault("connect@1");
