@@ -245,7 +245,7 @@ private:
     std::shared_ptr<t_retrival_file_result> m_pending;
     uint32_t m_batch = 0;
     std::chrono::milliseconds m_batchLongest{0};
-    std::deque<t_retrival_file_result> m_ahead;  // the batch's files not handed out yet
+    std::deque<std::shared_ptr<t_retrival_file_result>> m_ahead;  // the batch's files not handed out yet
     bool m_locked = false;  // inside a batch's read transaction, which has looked for passed-over rows
     bool m_offsetForm;
     std::string m_boundText[2];  // the row query's bound text, without and with paging

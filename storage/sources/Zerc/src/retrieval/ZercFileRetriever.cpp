@@ -124,16 +124,13 @@ ZRESULT CTimeInterval::Next(t_retrival_file_result& file)
     if (m_batch > 1) {
         if (m_ahead.empty())
             ReadBatch();
-        if (m_ahead.empty())
-            return E_ZERC_END_OF_SEQUENCE;
-        const uint8_t newInterval = file.newInterval;
-        file = std::move(m_ahead.front());
-        m_ahead.pop_front();
-        file.newInterval = newInterval;
-        file.checkFirstUnit = m_checkFirstUnit;
-        return ZERC_OK;
+        if (!m_ahead.empty()) {
+            m_pending = std::move(m_ahead.front());
+            m_ahead.pop_front();
+        }
+    } else {
+        NextMediaFile();
     }
-    NextMediaFile();
     if (!m_pending)
         return E_ZERC_END_OF_SEQUENCE;
     const uint8_t newInterval = file.newInterval;
@@ -160,8 +157,7 @@ void CTimeInterval::ReadBatch()
         m_locked = transaction;
         if (!m_pending)
             break;
-        m_ahead.push_back(std::move(*m_pending));
-        m_pending.reset();
+        m_ahead.push_back(std::move(m_pending));
         if (std::chrono::steady_clock::now() >= until)
             break;
     }
